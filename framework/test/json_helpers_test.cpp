@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <Eigen/Core>
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include "system/serialization/json/eigen_forms.h"
+#include "system/serialization/json/json_helpers.h"
+#include "system/util/base64.h"
+
+namespace js = nubo::system::serialization::json;
+using Bytes = std::vector<unsigned char>;
+using ByteForm = js::Serializer<Bytes>;
+
+namespace {
+
+Json::Value parse(const std::string& text) {
+  Json::Value v;
+  Json::Reader reader;
+  EXPECT_TRUE(reader.parse(text, v)) << text;
+  return v;
+}
+
+// The text of the std::invalid_argument that reading `v` as a byte array
+// throws, "" when it throws nothing.
+std::string byteFormError(const Json::Value& v) {
+  try {
+    ByteForm::deserialize(v);
+  } catch (const std::invalid_argument& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string base64(const Bytes& bytes) {
+  std::string text;
+  nb::system::util::encodeBase64(bytes.data(), text, static_cast<unsigned int>(bytes.size()));
+  return text;
+}
+
+// A run-length header with sentinel 0x81, alternate 0x7F and the given
+// decoded length, followed by `tokens`.
+Bytes rleStream(std::uint32_t decodedLength, const Bytes& tokens) {
+  Bytes bytes(9 + tokens.size());
+  bytes[0] = 'R';
+  bytes[1] = 'L';
+  bytes[2] = 'E';
+  bytes[3] = 0x81;
+  bytes[4] = 0x7F;
+  for (int i = 0; i < 4; ++i) bytes[5 + i] = static_cast<unsigned char>(decodedLength >> (8 * i));
+  std::copy(tokens.begin(), tokens.end(), bytes.begin() + 9);
+  return bytes;
+}
+
+}  // namespace
+
+// ---- 64-bit integers ---------------------------------------------------------------
+
+TEST(JsonInt64Test, WritesDecimalStrings) {
+  EXPECT_EQ(js::int64ToJsonStringValue(INT64_MIN), Json::Value("-9223372036854775808"));
+  EXPECT_EQ(js::int64ToJsonStringValue(INT64_MAX), Json::Value("9223372036854775807"));
+  EXPECT_EQ(js::int64ToJsonStringValue(0), Json::Value("0"));
+  EXPECT_EQ(js::int64ToJsonStringValue(-42), Json::Value("-42"));
+  EXPECT_EQ(js::uint64ToJsonStringValue(UINT64_MAX), Json::Value("18446744073709551615"));
+  EXPECT_EQ(js::uint64ToJsonStringValue(4294967296ull), Json::Value("4294967296"));
+  EXPECT_EQ(js::uint64ToJsonStringValue(0), Json::Value("0"));
+}
+
+TEST(JsonInt64Test, ReadsTextExactly) {
+  struct Case {
+    const char* text;
+    unsigned long long asUnsigned;
+    long long asSigned;
+  };
+  const Case cases[] = {
+      {"0", 0, 0},
+      {"+7", 7, 7},
+      {"-1", UINT64_MAX, -1},
+      {"-0", 0, 0},
+      {"007", 7, 7},
+      {"4294967296", 4294967296ull, 4294967296ll},  // past 32 bits
+      {"9223372036854775807", 9223372036854775807ull, INT64_MAX},
+      {"-9223372036854775808", 9223372036854775808ull, INT64_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(js::jsonStringValueToUInt64(Json::Value(c.text)), c.asUnsigned);
+    EXPECT_EQ(js::jsonStringValueToInt64(Json::Value(c.text)), c.asSigned);
+  }
+  EXPECT_EQ(js::jsonStringValueToUInt64(Json::Value("18446744073709551615")), UINT64_MAX);
+  EXPECT_EQ(js::jsonStringValueToUInt64(Json::Value()), 0u);
+  EXPECT_EQ(js::jsonStringValueToInt64(Json::Value()), 0);
+  // Up to the first NUL.
+  EXPECT_EQ(js::jsonStringValueToUInt64(Json::Value(std::string("12\0" "34", 5))), 12u);
+  for (long long v : std::vector<long long>{INT64_MIN, -1, 0, 1, INT64_MAX}) {
+    EXPECT_EQ(js::jsonStringValueToInt64(js::int64ToJsonStringValue(v)), v);
+  }
+}
+
+TEST(JsonInt64Test, BadTextIsBadLexicalCast) {
+  const char* const bothBad[] = {"",  " 7", "7 ", "+",   "-",  "+-1", "1e3", "0x10",
+                                 "1.0", "abc", "18446744073709551616", "99999999999999999999"};
+  for (const char* text : bothBad) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(js::jsonStringValueToUInt64(Json::Value(text)), boost::bad_lexical_cast);
+    EXPECT_THROW(js::jsonStringValueToInt64(Json::Value(text)), boost::bad_lexical_cast);
+  }
+  EXPECT_THROW(js::jsonStringValueToInt64(Json::Value("9223372036854775808")),
+               boost::bad_lexical_cast);
+  EXPECT_THROW(js::jsonStringValueToInt64(Json::Value("-9223372036854775809")),
+               boost::bad_lexical_cast);
+  EXPECT_THROW(js::jsonStringValueToUInt64(Json::Value("-18446744073709551616")),
+               boost::bad_lexical_cast);
+  // A value that is not a string is the JSON library's error, not a cast error.
+  for (const Json::Value& v : {Json::Value(7), Json::Value(true), parse("[1]"), parse("{}")}) {
+    EXPECT_THROW(js::jsonStringValueToUInt64(v), std::runtime_error);
+    EXPECT_THROW(js::jsonStringValueToInt64(v), std::runtime_error);
+  }
+}
+
+// ---- byte arrays -------------------------------------------------------------------
+
+TEST(JsonByteArrayTest, KnownTexts) {
+  EXPECT_EQ(ByteForm::serialize(Bytes()), Json::Value(""));
+  EXPECT_TRUE(ByteForm::deserialize(Json::Value("")).empty());
+  EXPECT_EQ(ByteForm::serialize(Bytes(1000, 0)), Json::Value("UkxFgX/oAwAAgf8Agf8Agf8AgesA"));
+  EXPECT_EQ(ByteForm::deserialize(Json::Value("UkxFgX/oAwAAgf8Agf8Agf8AgesA")), Bytes(1000, 0));
+  EXPECT_EQ(ByteForm::serialize(Bytes{0x81}), Json::Value("UkxFgX8BAAAAgQB/gQ=="));
+  EXPECT_EQ(ByteForm::deserialize(Json::Value("UkxFgX8BAAAAgQB/gQ==")), Bytes{0x81});
+  // The text ends at its first NUL.
+  EXPECT_EQ(ByteForm::deserialize(Json::Value(std::string("UkxFgX8BAAAAgQB/gQ==\0junk", 25))),
+            Bytes{0x81});
+  EXPECT_TRUE(ByteForm::deserialize(Json::Value(std::string("\0UkxF", 5))).empty());
+}
+
+TEST(JsonByteArrayTest, RoundTripsAnyBytes) {
+  std::mt19937 random(99u);
+  std::vector<Bytes> inputs = {
+      {0x7F}, {0x81, 0x7F, 0x81, 0x7F}, Bytes(300, 0x05), Bytes(70000, 0x81)};
+  Bytes mixed(100000);
+  for (std::size_t i = 0; i < mixed.size(); ++i) {
+    mixed[i] = (i / 700) % 2 ? static_cast<unsigned char>(random()) : 0xFF;
+  }
+  inputs.push_back(mixed);
+  for (const Bytes& input : inputs) {
+    const Json::Value form = ByteForm::serialize(input);
+    ASSERT_TRUE(form.isString());
+    EXPECT_EQ(ByteForm::deserialize(form), input) << input.size();
+  }
+}
+
+TEST(JsonByteArrayTest, MalformedMembersAreInvalidArgumentValue) {
+  const Json::Value cases[] = {
+      Json::Value(),                     // null
+      Json::Value(0),                    // number
+      Json::Value(true),                 // boolean
+      parse("[]"),                       // array
+      parse("{}"),                       // object
+      Json::Value("TWE"),                // base64 without its padding
+      Json::Value("T="),                 // base64 with bits missing
+      Json::Value("TWFu"),               // base64, but no run-length stream
+      Json::Value(base64({'R', 'L', 'E', 0x81})),  // header cut short
+      Json::Value(base64({'R', 'L', 'X', 0x81, 0x7F, 1, 0, 0, 0, 5})),
+  };
+  for (const Json::Value& v : cases) {
+    EXPECT_EQ(byteFormError(v), "value") << v.toStyledString();
+  }
+}
+
+TEST(EigenFormsTest, VectorsAreObjectsOfNamedMembers) {
+  EXPECT_EQ(js::Serializer<Eigen::Vector3i>::serialize(Eigen::Vector3i(1, 2, 3)),
+            parse(R"({"x": 1, "y": 2, "z": 3})"));
+  EXPECT_EQ(js::Serializer<Eigen::Vector2i>::serialize(Eigen::Vector2i(-1, 0)),
+            parse(R"({"x": -1, "y": 0})"));
+  EXPECT_EQ(js::Serializer<Eigen::Vector4i>::serialize(Eigen::Vector4i(1, 2, 3, 4)),
+            parse(R"({"x": 1, "y": 2, "z": 3, "w": 4})"));
+  EXPECT_EQ(js::Serializer<Eigen::Vector3i>::deserialize(parse(R"({"x": 1, "y": 2})")),
+            Eigen::Vector3i(1, 2, 0));
+  EXPECT_EQ(js::Serializer<Eigen::Vector4i>::deserialize(Json::Value()), Eigen::Vector4i::Zero());
+
+  // Floats are widened to double on the way out and narrowed on the way in.
+  const Json::Value f = js::Serializer<Eigen::Vector2f>::serialize(Eigen::Vector2f(0.1f, -2.5f));
+  Json::Value widened;
+  widened["x"] = static_cast<double>(0.1f);  // 0.10000000149011612, not 0.1
+  widened["y"] = -2.5;
+  EXPECT_EQ(f, widened);
+  EXPECT_TRUE(f["x"].isDouble());
+  EXPECT_EQ(js::Serializer<Eigen::Vector2f>::deserialize(f), Eigen::Vector2f(0.1f, -2.5f));
+  EXPECT_EQ(js::Serializer<Eigen::Vector4f>::deserialize(
+                parse(R"({"x": 0.1, "y": 1, "z": true, "w": -4})")),
+            Eigen::Vector4f(0.1f, 1.0f, 1.0f, -4.0f));
+  EXPECT_EQ(js::Serializer<Eigen::Vector3f>::serialize(Eigen::Vector3f(1, 2, 3)),
+            parse(R"({"x": 1.0, "y": 2.0, "z": 3.0})"));
+  EXPECT_THROW(js::Serializer<Eigen::Vector2i>::deserialize(parse(R"({"x": "1"})")),
+               std::runtime_error);
+  EXPECT_THROW(js::Serializer<Eigen::Vector2f>::deserialize(parse("[1, 2]")), std::runtime_error);
+}
+
+// ---- hostile input -----------------------------------------------------------------
+
+TEST(JsonByteArrayHostileInputTest, CraftedStreamsAreRejectedWithoutHugeAllocations) {
+  const Bytes cases[] = {
+      rleStream(0xFFFFFFFFu, {}),                          // 4 GiB declared, nothing there
+      rleStream(0xFFFFFFFFu, {0x81, 0xFF, 0x00}),          // 4 GiB declared, 255 produced
+      rleStream(1000, {0x81, 0xFF, 0x00}),                 // ends early
+      rleStream(0x10000000u, Bytes(64, 0x81)),             // sentinels only
+      rleStream(5, {0x81}),                                // run token cut off
+  };
+  for (const Bytes& stream : cases) {
+    EXPECT_EQ(byteFormError(Json::Value(base64(stream))), "value") << stream.size();
+  }
+  // A header that declares fewer bytes than the tokens make is cut to it.
+  EXPECT_EQ(ByteForm::deserialize(Json::Value(base64(rleStream(4, {0x81, 0x10, 0x07})))),
+            Bytes(4, 0x07));
+}
+
+TEST(JsonByteArrayHostileInputTest, RandomTextFailsCleanly) {
+  std::mt19937 random(4242u);
+  static const char alphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= \n";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    if (round % 2 == 0) {
+      // Base64 of a run-length header followed by random tokens.
+      Bytes tokens(random() % 48);
+      for (unsigned char& b : tokens) {
+        b = static_cast<unsigned char>(random() % 4 ? random() : 0x81);
+      }
+      text = base64(rleStream(static_cast<std::uint32_t>(random() % 2 ? random() : random() % 4096),
+                              tokens));
+    } else {
+      const std::size_t n = random() % 40;
+      for (std::size_t i = 0; i < n; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+    }
+    try {
+      const Bytes out = ByteForm::deserialize(Json::Value(text));
+      // Nothing bigger than the tokens can make: 255 bytes per 3-byte token.
+      EXPECT_LE(out.size(), 255u * text.size()) << text;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "value");
+    }
+  }
+}
+
+TEST(JsonByteArrayHostileInputTest, LargeMapRoundTrips) {
+  // A 16 MiB occupancy-like map: long runs with noisy borders.
+  Bytes map(16u << 20, 0x00);
+  std::mt19937 random(5u);
+  for (std::size_t i = 0; i < map.size(); i += 4096) {
+    for (std::size_t j = 0; j < 64 && i + j < map.size(); ++j) {
+      map[i + j] = static_cast<unsigned char>(random());
+    }
+  }
+  const Json::Value form = ByteForm::serialize(map);
+  EXPECT_EQ(ByteForm::deserialize(form), map);
+}
