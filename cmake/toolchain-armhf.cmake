@@ -19,7 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/include/x86_64-linux-gnu)
 
-# The ARM dynamic loader and libc come from libc6:armhf, so qemu finds them at
-# their usual places; -L covers the cross toolchain's own runtime directory.
+# The ARM dynamic loader and libc come from libc6:armhf at their usual
+# multiarch places, so qemu needs no -L prefix. (Pointing -L at the cross
+# toolchain's own runtime mixes two libc builds, and guests that start a
+# thread or fork then crash.)
 find_program(NBSDK_QEMU_ARM qemu-arm REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${NBSDK_QEMU_ARM} -L /usr/${NBSDK_TARGET_TRIPLE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${NBSDK_QEMU_ARM})
