@@ -1,0 +1,60 @@
+#ifndef NUBO_CORE_FEATURE_H
+#define NUBO_CORE_FEATURE_H
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <boost/pointer_cast.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "core/feature_impl.h"
+#include "core/object_handle.h"
+
+namespace nubo { namespace core {
+
+// Handle of a feature of a platform; base of every feature handle. Each
+// operation forwards to the implementation; a call through an empty handle
+// throws OperationFailException.
+class Feature : public nubo::system::ObjectHandle<Feature, detail::FeatureImpl> {
+public:
+    Feature() {}
+    Feature(const boost::shared_ptr<detail::FeatureImpl>& impl)
+        : nubo::system::ObjectHandle<Feature, detail::FeatureImpl>(impl) {}
+
+    std::string featureId();
+    std::string description();
+    std::vector<std::string> dependencies();
+    bool initialize();
+    bool finalize();
+};
+
+namespace detail {
+
+// Narrows a generic feature handle to the feature handle T over the same
+// implementation object, when that object implements T::interface_type;
+// otherwise, and for an empty handle, gives an empty T. Nothing is copied.
+template <class T>
+struct feature_caster {
+    static T cast(Feature& feature) {
+        typedef typename T::interface_type Interface;
+        static_assert(std::is_base_of<Feature, T>::value, "T must be a feature handle");
+        static_assert(std::is_constructible<T, const boost::shared_ptr<Interface>&>::value,
+                      "T must declare its own interface_type and a constructor from it");
+        if (!feature.getImpl()) {
+            return T();
+        }
+        const boost::shared_ptr<Interface> impl =
+            boost::dynamic_pointer_cast<Interface>(feature.getImpl());
+        if (!impl) {
+            return T();
+        }
+        return T(impl);
+    }
+};
+
+}  // namespace detail
+
+}}  // namespace nubo::core
+
+#endif
