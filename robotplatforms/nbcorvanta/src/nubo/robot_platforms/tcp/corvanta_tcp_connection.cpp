@@ -1,0 +1,545 @@
+#include "nubo/robot_platforms/tcp/corvanta_tcp_connection.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/chrono/system_clocks.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
+#include <boost/thread/lock_guard.hpp>
+
+#include "core/error_code.h"
+#include "system/serialization/json/json_convert.h"
+#include "system/util/clock.h"
+#include "system/util/log_manager.h"
+#include "system/util/log_scope.h"
+
+namespace nubo { namespace robot_platforms { namespace detail {
+
+namespace json = nubo::system::serialization::json;
+using nubo::system::util::LogLevel;
+using nubo::system::util::LogManager;
+using nubo::system::util::LogScope;
+
+namespace {
+
+const char* const kLoggerName = "nubo.robot_platforms.detail.CorvantaTcpConnection";
+
+LogScope& logger() {
+  static LogScope scope(kLoggerName);
+  return scope;
+}
+
+// Whether a record at `level` of this logger would be written anywhere; the
+// styled form of a reply is built only then.
+bool logs(LogLevel level) {
+  const boost::shared_ptr<LogManager> manager = LogManager::defaultManager();
+  const std::string name(kLoggerName);
+  return manager->isIncluded(name) || !manager->isExcluded(name, level);
+}
+
+std::string styled(const Json::Value& value) {
+  return logs(nubo::system::util::LogLevelWarn) ? value.toStyledString() : std::string();
+}
+
+// Protocol error values used by the connection.
+enum {
+  kAlreadyConnected = 2,
+  kConnectionLost = 3,
+  kUnauthorized = 4,
+  kRequestTimeout = 5,
+  kPathFindFail = 6,
+  kUnsupportedCommand = 7,
+  kInvalidArguments = 10,
+  kOutOfResource = 11,
+  kOperationFail = 12
+};
+
+boost::system::error_code protocolError(int value) {
+  return boost::system::error_code(value, corvanta::error_category());
+}
+
+// "code" counts as 0 when it is null, false, 0, or a real from 0 up to (not
+// including) 1; a negative number, a string or a container is not 0.
+bool isZeroCode(const Json::Value& code) {
+  switch (code.type()) {
+    case Json::nullValue:
+      return true;
+    case Json::booleanValue:
+      return !json::toBool(code);
+    case Json::intValue:
+      return json::toInt64(code) == 0;
+    case Json::uintValue:
+      return json::toUInt64(code) == 0;
+    case Json::realValue: {
+      const double real = json::toDouble(code);
+      return real >= 0.0 && real < 1.0;
+    }
+    default:
+      return false;
+  }
+}
+
+// The process's random generator is seeded and read only here.
+boost::mutex& randomLock() {
+  static boost::mutex* const lock = new boost::mutex();  // leaked on purpose
+  return *lock;
+}
+
+std::uint32_t firstRequestId() {
+  const boost::chrono::steady_clock::duration sinceStart =
+      boost::chrono::steady_clock::now().time_since_epoch();
+  const std::uint32_t seed = static_cast<std::uint32_t>(
+      static_cast<std::uint64_t>(boost::chrono::duration_cast<boost::chrono::nanoseconds>(
+                                     sinceStart).count()));
+  boost::lock_guard<boost::mutex> guard(randomLock());
+  srand48(static_cast<long>(static_cast<std::int32_t>(seed)));
+  // The generator's low 16 bits become the identifier's high 16 bits.
+  return static_cast<std::uint32_t>(static_cast<std::uint32_t>(lrand48()) << 16);
+}
+
+std::uint64_t monotonicMilliseconds() {
+  return static_cast<std::uint64_t>(nubo::system::util::high_resolution_clock::get_time_in_ms());
+}
+
+boost::shared_ptr<CorvantaTcpConnection> connectionOf(
+    const CorvantaTcpClientEngine::client_pointer& client) {
+  return boost::dynamic_pointer_cast<CorvantaTcpConnection>(client);
+}
+
+const char* whatOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+// Runs `step` for the connection; anything it throws fails the connection
+// with error 3, so that no exception reaches the engine's thread.
+template <class Step>
+void guarded(const boost::shared_ptr<CorvantaTcpConnection>& connection, Step step) {
+  try {
+    step();
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    logger().warn_out("Failing the connection after an error in its I/O handler: %s",
+                      whatOf(error));
+    connection->failConnection(protocolError(kConnectionLost));
+  }
+}
+
+void completeResult(const CorvantaTcpConnection::ResultCallback& callback,
+                    const boost::system::error_code& error, const CorvantaTcpRequest&,
+                    const CorvantaTcpResponse& response) {
+  if (callback) callback(error, response.getBody());
+}
+
+}  // namespace
+
+const std::uint64_t CorvantaTcpConnection::kRequestExpiryMs;
+const std::size_t CorvantaTcpConnection::kDefaultMaxFrameSize;
+
+// ---------------------------------------------------------------------------
+// Handler
+
+void CorvantaTcpConnectionHandler::onHostResolveFailure(
+    const CorvantaTcpClientEngine::client_pointer& client, const boost::system::error_code& error) {
+  const boost::shared_ptr<CorvantaTcpConnection> connection = connectionOf(client);
+  if (!connection) return;
+  guarded(connection, [&]() { connection->onConnectionFailure(error); });
+}
+
+void CorvantaTcpConnectionHandler::onConnected(
+    const CorvantaTcpClientEngine::client_pointer& client,
+    CorvantaTcpClientEngine::endpoint_iterator) {
+  const boost::shared_ptr<CorvantaTcpConnection> connection = connectionOf(client);
+  if (!connection) return;
+  guarded(connection, [&]() {
+    // Nagle's algorithm stays on: small writes may still be coalesced.
+    const boost::system::error_code error =
+        connection->setOption(boost::asio::ip::tcp::no_delay(false));
+    if (error) {
+      logger().warn_out("Failed to set the socket option: %s", error.message().c_str());
+      connection->failConnection(error);
+      return;
+    }
+    connection->onConnected();
+  });
+}
+
+void CorvantaTcpConnectionHandler::onConnectionFailure(
+    const CorvantaTcpClientEngine::client_pointer& client, const boost::system::error_code& error) {
+  const boost::shared_ptr<CorvantaTcpConnection> connection = connectionOf(client);
+  if (!connection) return;
+  guarded(connection, [&]() { connection->onConnectionFailure(error); });
+}
+
+void CorvantaTcpConnectionHandler::onSendError(
+    const CorvantaTcpClientEngine::client_pointer& client, const boost::system::error_code& error) {
+  const boost::shared_ptr<CorvantaTcpConnection> connection = connectionOf(client);
+  if (!connection) return;
+  guarded(connection, [&]() { connection->onCommunicationFailure(error); });
+}
+
+void CorvantaTcpConnectionHandler::onReceiveError(
+    const CorvantaTcpClientEngine::client_pointer& client, const boost::system::error_code& error) {
+  const boost::shared_ptr<CorvantaTcpConnection> connection = connectionOf(client);
+  if (!connection) return;
+  guarded(connection, [&]() { connection->onCommunicationFailure(error); });
+}
+
+void CorvantaTcpConnectionHandler::onReceiveComplete(
+    const CorvantaTcpClientEngine::client_pointer& client, const std::uint8_t* data,
+    unsigned int size) {
+  const boost::shared_ptr<CorvantaTcpConnection> connection = connectionOf(client);
+  if (!connection) return;
+  guarded(connection, [&]() {
+    parseBuffer(connection, data, size);
+    connection->expireRequests();
+  });
+}
+
+void CorvantaTcpConnectionHandler::onConnectionClosed(
+    const CorvantaTcpClientEngine::client_pointer& client) {
+  const boost::shared_ptr<CorvantaTcpConnection> connection = connectionOf(client);
+  if (!connection) return;
+  guarded(connection, [&]() { connection->onConnectionLost(); });
+}
+
+void CorvantaTcpConnectionHandler::parseBuffer(
+    const boost::shared_ptr<CorvantaTcpConnection>& connection, const std::uint8_t* data,
+    unsigned int size) {
+  std::vector<std::string> frames;
+  const bool withinLimit = buffer_.append(data, size, connection->maxFrameSize(), frames);
+  for (std::size_t i = 0; i < frames.size(); ++i) onResponseReceived(connection, frames[i]);
+  if (!withinLimit) {
+    logger().warn_out("Received a frame longer than %lu bytes, closing the connection",
+                      static_cast<unsigned long>(connection->maxFrameSize()));
+    connection->failConnection(protocolError(kConnectionLost));
+  }
+}
+
+void CorvantaTcpConnectionHandler::onResponseReceived(
+    const boost::shared_ptr<CorvantaTcpConnection>& connection, const std::string& frame) {
+  logger().debug_out("Recevied response: %s", frame.c_str());
+  Json::Value value;
+  bool parsed = false;
+  try {
+    Json::Reader reader;
+    parsed = reader.parse(frame.data(), frame.data() + frame.size(), value, false);
+  } catch (const std::exception&) {
+    parsed = false;  // e.g. nesting deeper than the reader allows
+  }
+  if (!parsed) {
+    logger().warn_out("Received corrupted response: %s", frame.c_str());
+    return;
+  }
+  connection->onResponseReceived(value);
+}
+
+// ---------------------------------------------------------------------------
+// Connection
+
+CorvantaTcpConnection::Context::Context() : requestId(0), sent(false), sentAt(0) {}
+
+CorvantaTcpConnection::CorvantaTcpConnection()
+    : nextRequestId_(firstRequestId()),
+      connectionState_(0),
+      connectRequested_(false),
+      connectCompleted_(false),
+      lastErrorFinal_(false),
+      clock_(&monotonicMilliseconds),
+      maxFrameSize_(kDefaultMaxFrameSize) {}
+
+CorvantaTcpConnection::~CorvantaTcpConnection() {
+  // Nothing is called back from here: the owner is going away.
+  connectCallback_.clear();
+  contexts_.clear();
+}
+
+void CorvantaTcpConnection::asyncConnect(const std::string& host, int port,
+                                         const ConnectCallback& callback) {
+  bool refused = false;
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    if (connectRequested_) {
+      refused = true;
+    } else {
+      connectRequested_ = true;
+      connectCallback_ = callback;
+      connect(host, port);
+    }
+  }
+  if (refused && callback) callback(protocolError(kAlreadyConnected));
+}
+
+void CorvantaTcpConnection::asyncRequest(const boost::shared_ptr<CorvantaTcpRequest>& request,
+                                         const Callback& callback) {
+  Context context;
+  context.request = request;
+  context.callback = callback;
+  performRequest(context);
+}
+
+void CorvantaTcpConnection::asyncRequest(const std::string& command, const Json::Value& arguments,
+                                         const ResultCallback& callback) {
+  const boost::shared_ptr<CorvantaTcpRequest> request =
+      boost::make_shared<CorvantaTcpRequest>(command);
+  request->setArguments(arguments);
+  asyncRequest(request, Callback([callback](const boost::system::error_code& error,
+                                            const CorvantaTcpRequest& sent,
+                                            const CorvantaTcpResponse& response) {
+                 completeResult(callback, error, sent, response);
+               }));
+}
+
+void CorvantaTcpConnection::performRequest(const Context& request) {
+  if (!request.request) {
+    if (request.callback) {
+      request.callback(protocolError(kInvalidArguments), CorvantaTcpRequest(std::string()),
+                       CorvantaTcpResponse());
+    }
+    return;
+  }
+  Context context(request);
+  std::vector<Context> expired;
+  bool failed = false;
+  boost::system::error_code error;
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    if (connectionState_ == 2) {
+      failed = true;
+      error = lastError_;
+    } else {
+      context.requestId = nextRequestId_++;
+      if (connectionState_ == 1) {
+        const std::uint64_t now = clock_();
+        takeExpired_(now, expired);
+        markSent_(context, now);
+        contexts_[context.requestId] = context;
+        sendRequest(context);
+      } else {
+        contexts_[context.requestId] = context;
+      }
+    }
+  }
+  if (failed) {
+    if (context.callback) context.callback(error, *context.request, CorvantaTcpResponse());
+    return;
+  }
+  completeAll_(expired, protocolError(kRequestTimeout));
+}
+
+void CorvantaTcpConnection::sendRequest(const Context& context) {
+  Json::Value value = json::Serializer<boost::shared_ptr<CorvantaTcpRequest> >::serialize(
+      context.request);
+  value["request_id"] = Json::Value(static_cast<Json::UInt>(context.requestId));
+  const std::string text = Json::FastWriter().write(value);
+  logger().debug_out("Sending request: %s", text.c_str());
+  static const std::uint8_t kTerminator[4] = {0x0D, 0x0A, 0x0D, 0x0A};
+  {
+    boost::lock_guard<boost::mutex> guard(transmitLock_);
+    pendingBuffer_.insert(pendingBuffer_.end(), text.begin(), text.end());
+    pendingBuffer_.insert(pendingBuffer_.end(), kTerminator, kTerminator + 4);
+  }
+  startTransmit_();
+}
+
+void CorvantaTcpConnection::markSent_(Context& context, std::uint64_t now) {
+  context.sent = true;
+  context.sentAt = now;
+  sendOrder_.push_back(std::make_pair(context.requestId, now));
+}
+
+void CorvantaTcpConnection::takeExpired_(std::uint64_t now, std::vector<Context>& expired) {
+  while (!sendOrder_.empty()) {
+    const std::pair<std::uint32_t, std::uint64_t> oldest = sendOrder_.front();
+    boost::unordered_map<std::uint32_t, Context>::iterator found = contexts_.find(oldest.first);
+    if (found == contexts_.end() || !found->second.sent || found->second.sentAt != oldest.second) {
+      sendOrder_.pop_front();  // answered meanwhile
+      continue;
+    }
+    if (now < oldest.second || now - oldest.second < kRequestExpiryMs) break;
+    expired.push_back(found->second);
+    contexts_.erase(found);
+    sendOrder_.pop_front();
+  }
+}
+
+void CorvantaTcpConnection::completeAll_(const std::vector<Context>& contexts,
+                                         const boost::system::error_code& error) {
+  if (contexts.empty()) return;
+  const CorvantaTcpResponse empty;
+  for (std::size_t i = 0; i < contexts.size(); ++i) {
+    if (!contexts[i].callback) continue;
+    try {
+      contexts[i].callback(error, *contexts[i].request, empty);
+    } catch (const std::exception& e) {
+      logger().warn_out("Request callback failed: %s", e.what());
+    } catch (...) {
+      logger().warn_out("Request callback failed: %s", "unknown exception");
+    }
+  }
+}
+
+void CorvantaTcpConnection::expireRequests() {
+  std::vector<Context> expired;
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    takeExpired_(clock_(), expired);
+  }
+  completeAll_(expired, protocolError(kRequestTimeout));
+}
+
+void CorvantaTcpConnection::onConnected() {
+  ConnectCallback callback;
+  boost::system::error_code error;
+  bool failed = false;
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    if (connectionState_ == 2) {
+      // Failed before the socket came up (abortAll from outside).
+      failed = true;
+      error = lastError_;
+    } else {
+      const std::uint64_t now = clock_();
+      for (boost::unordered_map<std::uint32_t, Context>::iterator it = contexts_.begin();
+           it != contexts_.end(); ++it) {
+        markSent_(it->second, now);
+        sendRequest(it->second);
+      }
+      connectionState_ = 1;
+      error = boost::system::error_code();
+    }
+    if (connectRequested_ && !connectCompleted_) {
+      connectCompleted_ = true;
+      callback = connectCallback_;
+    }
+  }
+  if (failed) stop();
+  if (callback) callback(error);
+}
+
+void CorvantaTcpConnection::onConnectionFailure(const boost::system::error_code& error) {
+  ConnectCallback callback;
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    if (connectRequested_ && !connectCompleted_) {
+      connectCompleted_ = true;
+      callback = connectCallback_;
+    }
+  }
+  std::exception_ptr thrown;
+  if (callback) {
+    try {
+      callback(error);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+  }
+  abortAll(error);
+  if (thrown) std::rethrow_exception(thrown);
+}
+
+void CorvantaTcpConnection::onCommunicationFailure(const boost::system::error_code& error) {
+  abortAll(error);
+}
+
+void CorvantaTcpConnection::onConnectionLost() { abortAll(protocolError(kConnectionLost)); }
+
+void CorvantaTcpConnection::abortAll(const boost::system::error_code& error) {
+  std::vector<Context> pending;
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    connectionState_ = 2;
+    if (!lastErrorFinal_) lastError_ = error;
+    pending.reserve(contexts_.size());
+    for (boost::unordered_map<std::uint32_t, Context>::iterator it = contexts_.begin();
+         it != contexts_.end(); ++it) {
+      pending.push_back(it->second);
+    }
+    contexts_.clear();
+    sendOrder_.clear();
+  }
+  completeAll_(pending, error);
+}
+
+void CorvantaTcpConnection::failConnection(const boost::system::error_code& error) {
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    if (connectionState_ != 2) {
+      lastError_ = error;
+      lastErrorFinal_ = true;
+    }
+  }
+  stop();
+  try {
+    onConnectionFailure(error);
+  } catch (...) {
+    logger().warn_out("Connect callback failed: %s", whatOf(std::current_exception()));
+  }
+}
+
+void CorvantaTcpConnection::onResponseReceived(const Json::Value& reply) {
+  const boost::shared_ptr<CorvantaTcpResponse> response =
+      json::Serializer<boost::shared_ptr<CorvantaTcpResponse> >::deserialize(reply);
+  if (!response) {
+    logger().warn_out("Received illegal response: %s", styled(reply).c_str());
+    return;
+  }
+  Context context;
+  bool found = false;
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    boost::unordered_map<std::uint32_t, Context>::iterator it =
+        contexts_.find(response->getRequestId());
+    if (it != contexts_.end()) {
+      context = it->second;
+      contexts_.erase(it);
+      found = true;
+    }
+  }
+  if (!found) {
+    logger().warn_out("Request context with request id %08x not found, the raw response is: %s",
+                      response->getRequestId(), styled(reply).c_str());
+    return;
+  }
+  const boost::system::error_code error =
+      protocolError(resultCode(response->getBody()));
+  if (context.callback) context.callback(error, *context.request, *response);
+}
+
+int CorvantaTcpConnection::resultCode(const Json::Value& body) {
+  if (!body.isObject()) return 0;
+  if (!json::hasMember(body, "codestr") || !json::hasMember(body, "code")) return 0;
+  if (!isZeroCode(json::member(body, "code"))) return 0;
+  std::string text;
+  try {
+    text = json::toString(json::member(body, "codestr"));
+  } catch (const std::exception&) {
+    return -1;  // not text: names no known outcome
+  }
+  if (text == "done") return 0;
+  if (text == "unauthorized") return kUnauthorized;
+  if (text == "path_find_fail") return kPathFindFail;
+  if (text == "unsupported_command") return kUnsupportedCommand;
+  if (text == "invalid_arguments") return kInvalidArguments;
+  if (text == "out_of_resource") return kOutOfResource;
+  if (text == "operation_fail") return kOperationFail;
+  return -1;
+}
+
+void CorvantaTcpConnection::setClock(const Clock& clock) {
+  boost::lock_guard<boost::mutex> guard(connectionLock_);
+  clock_ = clock ? clock : Clock(&monotonicMilliseconds);
+}
+
+void CorvantaTcpConnection::setMaxFrameSize(std::size_t bytes) { maxFrameSize_ = bytes; }
+
+std::size_t CorvantaTcpConnection::maxFrameSize() const { return maxFrameSize_; }
+
+}}}  // namespace nubo::robot_platforms::detail

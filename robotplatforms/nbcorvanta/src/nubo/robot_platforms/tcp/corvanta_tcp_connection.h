@@ -1,0 +1,184 @@
+#ifndef NUBO_ROBOT_PLATFORMS_TCP_CORVANTA_TCP_CONNECTION_H
+#define NUBO_ROBOT_PLATFORMS_TCP_CORVANTA_TCP_CONNECTION_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/system/error_code.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/unordered_map.hpp>
+#include <json/json.h>
+
+#include "nubo/robot_platforms/tcp/corvanta_tcp_frame_buffer.h"
+#include "nubo/robot_platforms/tcp/corvanta_tcp_message.h"
+#include "system/util/tcp_client.h"
+
+namespace nubo { namespace robot_platforms { namespace detail {
+
+class CorvantaTcpConnectionHandler;
+class CorvantaTcpConnection;
+
+// The receive buffer of a controller connection.
+const std::size_t kCorvantaTcpReceiveBufferSize = 1024000;
+
+typedef nubo::system::util::TcpClient<CorvantaTcpConnectionHandler, kCorvantaTcpReceiveBufferSize>
+    CorvantaTcpClientEngine;
+
+// The event handler of a controller connection: cuts the received bytes into
+// frames, parses each as JSON and hands it to the connection, and turns the
+// engine's failure events into failures of the connection. Nothing escapes it
+// onto the input/output thread: an error inside it fails the connection.
+class CorvantaTcpConnectionHandler : public CorvantaTcpClientEngine::EmptyTcpClientHandler {
+public:
+  void onHostResolveFailure(const CorvantaTcpClientEngine::client_pointer& client,
+                            const boost::system::error_code& error) override;
+  void onConnected(const CorvantaTcpClientEngine::client_pointer& client,
+                   CorvantaTcpClientEngine::endpoint_iterator endpoint) override;
+  void onConnectionFailure(const CorvantaTcpClientEngine::client_pointer& client,
+                           const boost::system::error_code& error) override;
+  void onSendError(const CorvantaTcpClientEngine::client_pointer& client,
+                   const boost::system::error_code& error) override;
+  void onReceiveError(const CorvantaTcpClientEngine::client_pointer& client,
+                      const boost::system::error_code& error) override;
+  void onReceiveComplete(const CorvantaTcpClientEngine::client_pointer& client,
+                         const std::uint8_t* data, unsigned int size) override;
+  void onConnectionClosed(const CorvantaTcpClientEngine::client_pointer& client) override;
+
+private:
+  void parseBuffer(const boost::shared_ptr<CorvantaTcpConnection>& connection,
+                   const std::uint8_t* data, unsigned int size);
+  void onResponseReceived(const boost::shared_ptr<CorvantaTcpConnection>& connection,
+                          const std::string& frame);
+
+  CorvantaTcpFrameBuffer buffer_;
+};
+
+// The controller connection: the TCP engine plus the request layer. It
+// numbers requests, keeps the pending ones, writes each as compact JSON
+// followed by CR LF CR LF, matches replies by "request_id" and completes
+// every request exactly once through its callback.
+//
+// Callbacks never run while a lock of the connection or the engine is held.
+// They run on the input/output thread, except for a second asyncConnect and
+// for a request made after the connection failed (or without a request
+// object), which complete on the calling thread before the call returns.
+//
+// Beyond the protocol itself:
+//   - a frame longer than maxFrameSize() (64 MiB by default) fails the
+//     connection: every pending request completes with error 3 ("connection
+//     lost") of the protocol category, later requests too, and the socket is
+//     closed;
+//   - a request still unanswered kRequestExpiryMs after it was written is
+//     completed with error 5 ("request timeout") and forgotten; the table is
+//     swept whenever the connection writes a request or receives bytes;
+//   - an error inside the input/output handlers (a failed socket option, a
+//     callback that throws, memory exhaustion) fails the connection the same
+//     way, with the socket option's error or error 3.
+class CorvantaTcpConnection : public CorvantaTcpClientEngine {
+public:
+  typedef boost::function<void(const boost::system::error_code&, const CorvantaTcpRequest&,
+                               const CorvantaTcpResponse&)>
+      Callback;
+  typedef boost::function<void(const boost::system::error_code&)> ConnectCallback;
+  // The error code and the reply's "result" (null when no reply came).
+  typedef boost::function<void(const boost::system::error_code&, const Json::Value&)>
+      ResultCallback;
+  // The milliseconds of a monotonic clock.
+  typedef boost::function<std::uint64_t()> Clock;
+
+  static const std::uint64_t kRequestExpiryMs = 60000;
+  static const std::size_t kDefaultMaxFrameSize = 64u * 1024u * 1024u;
+
+  // One pending request.
+  struct Context {
+    Context();
+    std::uint32_t requestId;
+    boost::shared_ptr<CorvantaTcpRequest> request;
+    Callback callback;
+    bool sent;             // written to the stream
+    std::uint64_t sentAt;  // clock reading when written
+  };
+
+  CorvantaTcpConnection();
+  // Discards the connect callback and the pending requests without calling
+  // them, then stops the engine and waits for its thread.
+  ~CorvantaTcpConnection() override;
+
+  // Starts connecting; completes the callback later with success or the
+  // failure. A second call on the same connection completes its callback at
+  // once with error 2 ("already connected").
+  void asyncConnect(const std::string& host, int port, const ConnectCallback& callback);
+
+  // Records the request and writes it, now or once connected; completes it at
+  // once with the stored error when the connection has failed.
+  void asyncRequest(const boost::shared_ptr<CorvantaTcpRequest>& request, const Callback& callback);
+  // The same for a command and its arguments, completed with the error code
+  // and the reply's "result".
+  void asyncRequest(const std::string& command, const Json::Value& arguments,
+                    const ResultCallback& callback);
+
+  // Fails the connection and completes every pending request with `error`.
+  void abortAll(const boost::system::error_code& error);
+
+  // Events from the handler.
+  void onConnected();
+  void onConnectionFailure(const boost::system::error_code& error);
+  void onCommunicationFailure(const boost::system::error_code& error);
+  void onConnectionLost();
+  void onResponseReceived(const Json::Value& reply);
+
+  // Fails the connection on an error of its own making: the error becomes the
+  // stored error for good, the connect callback (if still due) and every
+  // pending request complete with it, and the socket is closed.
+  void failConnection(const boost::system::error_code& error);
+
+  // Completes with error 5 every request written at least kRequestExpiryMs
+  // ago and still unanswered.
+  void expireRequests();
+
+  // The clock that times pending requests; the monotonic clock by default.
+  void setClock(const Clock& clock);
+  void setMaxFrameSize(std::size_t bytes);
+  std::size_t maxFrameSize() const;
+
+  // The result code of a reply body: 0 unless the body is an object with
+  // "code" reading as 0 and a "codestr", which then names the code.
+  static int resultCode(const Json::Value& body);
+
+private:
+  void performRequest(const Context& context);
+  // Called with connectionLock_ held.
+  void sendRequest(const Context& context);
+  // Called with connectionLock_ held: marks the context written now.
+  void markSent_(Context& context, std::uint64_t now);
+  // Called with connectionLock_ held: moves the expired requests out.
+  void takeExpired_(std::uint64_t now, std::vector<Context>& expired);
+  static void completeAll_(const std::vector<Context>& contexts,
+                           const boost::system::error_code& error);
+
+  boost::mutex connectionLock_;
+  std::uint32_t nextRequestId_;
+  boost::unordered_map<std::uint32_t, Context> contexts_;
+  ConnectCallback connectCallback_;
+  int connectionState_;  // 0 connecting, 1 connected, 2 failed
+  boost::system::error_code lastError_;
+
+  bool connectRequested_;
+  bool connectCompleted_;
+  bool lastErrorFinal_;
+  Clock clock_;
+  // Written requests in the order written: identifier and time.
+  std::deque<std::pair<std::uint32_t, std::uint64_t> > sendOrder_;
+  std::atomic<std::size_t> maxFrameSize_;
+};
+
+}}}  // namespace nubo::robot_platforms::detail
+
+#endif
