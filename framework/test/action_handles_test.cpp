@@ -1,7 +1,5 @@
 #include <cstdint>
-#include <functional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,9 +15,13 @@
 #include "features/actions/sweep_move_action.h"
 #include "features/location_provider/bitmap_map.h"
 #include "features/motion_planner/path.h"
+#include "handle_forwarding.h"
 
 namespace {
 
+using nubo::testing::expectForwarding;
+using nubo::testing::expectRefused;
+using nubo::testing::Row;
 using nubo::actions::MoveAction;
 using nubo::actions::SweepMoveAction;
 using nubo::actions::detail::MoveActionImpl;
@@ -89,39 +91,18 @@ std::string call(const std::string& op, const A&... args) {
     return op + "(" + (out.empty() ? out : out.substr(1)) + ")";
 }
 
-struct InjectedFailure : std::runtime_error {
-    explicit InjectedFailure(const std::string& what) : std::runtime_error(what) {}
-};
-
-// What the fakes share: the calls that reached them, the text of the last
-// answer, and a serial number that makes each answer differ from the one
-// before (a bool answer alternates between true and false).
-class Recorder {
-public:
-    std::vector<std::string> calls;
-    std::string answer;
-    int serial = 0;
-    bool failNext = false;
-
+// The fakes record calls and answers in the text forms above.
+class Recorder : public nubo::testing::RecordingFake {
 protected:
     template <class... A>
     void record(const std::string& op, const A&... args) {
-        calls.push_back(call(op, args...));
-        ++serial;
-        if (failNext) {
-            failNext = false;
-            throw InjectedFailure(calls.back());
-        }
+        recordCall(call(op, args...));
     }
     template <class R>
     R give(const R& value) {
         answer = text(value);
         return value;
     }
-    void giveNothing() { answer.clear(); }
-
-    bool aBool() const { return serial % 2 == 1; }
-    std::int32_t anInt() const { return serial * 10 + 3; }
     mp::Path aPath() const { return mp::Path(std::vector<Location>{Location(serial, 1, 0)}); }
 };
 
@@ -224,56 +205,6 @@ public:
         return give(static_cast<float>(serial) + 0.25f);
     }
 };
-
-// One operation of a handle: the call it must make on the implementation and
-// a run of it that gives the text of the handle's result.
-template <class Handle>
-struct Row {
-    std::string expectedCall;
-    std::function<std::string(Handle&)> run;
-};
-
-// Each row reaches the implementation exactly once with the expected call and
-// gives the implementation's answer (twice, so every answer is seen with two
-// values); an exception of the implementation reaches the caller unchanged
-// and the call's share of the implementation is released.
-template <class Handle, class Fake>
-void expectForwarding(const std::vector<Row<Handle>>& rows, Handle handle,
-                      const boost::shared_ptr<Fake>& fake) {
-    for (const Row<Handle>& row : rows) {
-        SCOPED_TRACE(row.expectedCall);
-        for (int round = 0; round < 2; ++round) {
-            fake->calls.clear();
-            const std::string result = row.run(handle);
-            EXPECT_EQ(fake->calls, std::vector<std::string>{row.expectedCall});
-            EXPECT_EQ(result, fake->answer);
-        }
-        const long shares = fake.use_count();
-        fake->calls.clear();
-        fake->failNext = true;
-        try {
-            row.run(handle);
-            ADD_FAILURE() << "the implementation's exception did not arrive";
-        } catch (const InjectedFailure& e) {
-            EXPECT_EQ(std::string(e.what()), row.expectedCall);
-        }
-        EXPECT_EQ(fake.use_count(), shares);
-    }
-}
-
-// Every row fails with OperationFailException on the handle, and no call
-// reaches `bystander`, the implementation of another kind that it may hold.
-template <class Handle>
-void expectRefused(const std::vector<Row<Handle>>& rows, Handle handle,
-                   const Recorder* bystander = nullptr) {
-    for (const Row<Handle>& row : rows) {
-        SCOPED_TRACE(row.expectedCall);
-        EXPECT_THROW(row.run(handle), OperationFailException);
-    }
-    if (bystander) {
-        EXPECT_TRUE(bystander->calls.empty());
-    }
-}
 
 // A handle of type Handle that holds `impl`, an implementation of another
 // kind, as a handle can after its Action part has been assigned.

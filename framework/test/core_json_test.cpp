@@ -24,6 +24,7 @@ using nubo::core::Rotation;
 using nubo::features::artifact_provider::ArtifactUsage;
 using nt::parseJson;
 using nt::ReadError;
+using nt::byteArray;
 using Bytes = std::vector<unsigned char>;
 using Rect = nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> >;
 using Locations = std::vector<Location>;
@@ -90,8 +91,6 @@ const char* const kPoseJson =
 const Bytes kLineBytes = {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00,
                           0x40, 0x40, 0x00, 0x00, 0x80, 0x40, 0x07, 0x00, 0x00, 0x00};
 const Line kLine(Point(1, 2), Point(3, 4), 7);
-
-Json::Value byteArray(const Bytes& bytes) { return js::Serializer<Bytes>::serialize(bytes); }
 
 Bytes prefix(const Bytes& bytes, size_t length) {
   return Bytes(bytes.begin(), bytes.begin() + length);

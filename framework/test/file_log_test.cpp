@@ -18,6 +18,7 @@
 #include "system/util/clock.h"
 #include "system/util/file_utils.h"
 #include "system/util/log_data.h"
+#include "temp_dir_test.h"
 
 namespace util = nubo::system::util;
 using nubo::testing::LogCapture;
@@ -27,19 +28,9 @@ namespace {
 
 const char kSinkSource[] = "nubo.system.util.log";
 
-class FileLogTest : public ::testing::Test {
+class FileLogTest : public nubo::testing::TempDirTest {
 protected:
-    void SetUp() override {
-        std::string pattern = util::temp_dir() + "file_log_test.XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(dir_, ignored);
-    }
-
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    FileLogTest() : TempDirTest("file_log_test") {}
 
     static void append(util::LogAppender& sink, int level, const std::string& text,
                        const std::string& source = "nubo.test.File") {
@@ -51,8 +42,6 @@ protected:
         const std::vector<unsigned char> bytes = util::read_all_bytes(file);
         return std::string(bytes.begin(), bytes.end());
     }
-
-    std::string dir_;
 };
 
 // The line "[seconds] rest\n" with the seconds of some millisecond reading in

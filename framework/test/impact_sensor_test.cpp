@@ -14,9 +14,11 @@
 #include "features/impact_sensor/impact_sensor.h"
 #include "features/impact_sensor/sensor_mask.h"
 #include "features/impact_sensor/sensor_type.h"
+#include "handle_forwarding.h"
 
 namespace {
 
+using nubo::testing::OtherFeature;
 using nubo::core::Feature;
 using nubo::core::SensorType;
 using nubo::core::detail::feature_caster;
@@ -46,16 +48,6 @@ public:
     MOCK_METHOD(bool, getSensorValue, (int, ImpactSensorValue&), (override));
 };
 
-// A feature of an unrelated kind.
-class OtherFeature : public nubo::core::detail::FeatureImpl {
-public:
-    std::string featureId() override { return "test.features.other"; }
-    std::string description() override { return "Other"; }
-    std::vector<std::string> dependencies() override { return {}; }
-    bool initialize() override { return true; }
-    bool finalize() override { return true; }
-};
-
 ImpactSensorValue reading(unsigned int time, float value) {
     ImpactSensorValue v;
     v.time = time;
@@ -66,11 +58,7 @@ ImpactSensorValue reading(unsigned int time, float value) {
 // One row per handle operation: what the implementation is told to expect
 // and answer, and the call through the handle with the checks of its result.
 // The mock is strict, so reaching any other operation or overload fails.
-struct ForwardCase {
-    const char* operation;
-    std::function<void(MockImpactSensor&)> expect;
-    std::function<void(ImpactSensor&)> call;
-};
+typedef nubo::testing::ForwardCase<MockImpactSensor, ImpactSensor> ForwardCase;
 
 std::vector<ForwardCase> forwardCases() {
     return {
@@ -131,35 +119,11 @@ std::vector<ForwardCase> forwardCases() {
 }
 
 TEST(ImpactSensorTest, EachOperationReachesItsOwnSlotWithArgumentsAndAnswer) {
-    for (const ForwardCase& c : forwardCases()) {
-        SCOPED_TRACE(c.operation);
-        const auto impl = boost::make_shared<StrictMock<MockImpactSensor>>();
-        ImpactSensor handle(impl);
-        c.expect(*impl);
-        c.call(handle);
-        EXPECT_EQ(2, impl.use_count());  // the call's temporary share is gone
-    }
+    nubo::testing::expectEachCaseForwards(forwardCases());
 }
 
 TEST(ImpactSensorTest, CallsWithoutAnImpactSensorImplementationThrow) {
-    ImpactSensor otherKind;
-    static_cast<Feature&>(otherKind) = Feature(boost::make_shared<OtherFeature>());
-    ImpactSensor empty;
-    for (const ForwardCase& c : forwardCases()) {
-        SCOPED_TRACE(c.operation);
-        try {
-            c.call(empty);
-            ADD_FAILURE() << "no exception from an empty handle";
-        } catch (const OperationFailException& e) {
-            EXPECT_EQ("empty handle", e.getMessage());
-        }
-        try {
-            c.call(otherKind);
-            ADD_FAILURE() << "no exception from an implementation of another kind";
-        } catch (const OperationFailException& e) {
-            EXPECT_EQ("implementation of another kind", e.getMessage());
-        }
-    }
+    nubo::testing::expectEachCaseRefusedWithReason(forwardCases());
 }
 
 TEST(ImpactSensorTest, ImplementationExceptionPassesUnchanged) {

@@ -18,6 +18,7 @@
 #include "system/serialization/json/json_convert.h"
 #include "system/util/file_utils.h"
 #include "system/util/log_manager.h"
+#include "temp_dir_test.h"
 
 namespace util = nubo::system::util;
 namespace js = nubo::system::serialization::json;
@@ -85,19 +86,9 @@ bool isOpenInThisProcess(const std::string& path) {
     return false;
 }
 
-class LogConfigTest : public ::testing::Test {
+class LogConfigTest : public nubo::testing::TempDirTest {
 protected:
-    void SetUp() override {
-        std::string pattern = util::temp_dir() + "log_config_test.XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(dir_, ignored);
-    }
-
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    LogConfigTest() : TempDirTest("log_config_test") {}
 
     // A name of this test's own: topics and factories are process-wide.
     static std::string unique(const std::string& part) {
@@ -157,8 +148,6 @@ protected:
         }
         return texts;
     }
-
-    std::string dir_;
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ namespace nt = nubo::testing;
 namespace lp = nubo::features::location_provider;
 using nt::parseJson;
 using nt::ReadError;
+using nt::byteArray;
+using nt::oversizedStream;
 using nubo::core::Location;
 using nubo::core::Pose;
 using nubo::core::Rotation;
@@ -83,18 +85,6 @@ struct ValueEq<EyeshotMapDesc> {
 }}  // namespace nubo::testing
 
 namespace {
-
-Json::Value byteArray(const Bytes& bytes) { return js::Serializer<Bytes>::serialize(bytes); }
-
-// A run-length stream whose header claims 4 GiB of bytes that its one run of
-// 20 zeros does not produce: the decoder must refuse it without allocating
-// the claim.
-Json::Value oversizedStream() {
-  Bytes stream = {'R', 'L', 'E', 0x81, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0x81, 20, 0x00};
-  std::string text;
-  nb::system::util::encodeBase64(stream.data(), text, static_cast<unsigned int>(stream.size()));
-  return Json::Value(text);
-}
 
 lp::PointPDF point(unsigned int id, const Location& location, float cep,
                    const std::vector<std::string>& tags) {

@@ -20,6 +20,9 @@ namespace po = nubo::robot_platforms::detail::objects;
 namespace ro = nubo::robot_platforms::objects;
 using nt::parseJson;
 using nt::ReadError;
+using nt::byteArray;
+using nt::oversizedStream;
+using nt::withMember;
 using nubo::features::InternalEventMessage;
 using Bytes = std::vector<unsigned char>;
 using Rect = po::MapPackage::Rectangle;
@@ -106,23 +109,6 @@ struct ValueEq<ro::ResponseUserDefinedObject> {
 }}  // namespace nubo::testing
 
 namespace {
-
-Json::Value byteArray(const Bytes& bytes) { return js::Serializer<Bytes>::serialize(bytes); }
-
-// A run-length stream whose header claims 4 GiB of bytes that its one run of
-// 20 zeros does not produce: the decoder must refuse it without allocating
-// the claim.
-Json::Value oversizedStream() {
-  Bytes stream = {'R', 'L', 'E', 0x81, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0x81, 20, 0x00};
-  std::string text;
-  nb::system::util::encodeBase64(stream.data(), text, static_cast<unsigned int>(stream.size()));
-  return Json::Value(text);
-}
-
-Json::Value withMember(Json::Value v, const char* key, const Json::Value& member) {
-  v[key] = member;
-  return v;
-}
 
 // A document from JSON text with members that must be unsigned JSON
 // integers, the way the writers make them.

@@ -13,9 +13,11 @@
 #include "core/exceptions.h"
 #include "core/feature.h"
 #include "features/statistics_provider/statistics_provider.h"
+#include "handle_forwarding.h"
 
 namespace {
 
+using nubo::testing::OtherFeature;
 using nubo::core::Feature;
 using nubo::core::detail::feature_caster;
 using nubo::features::StatisticsProvider;
@@ -35,15 +37,6 @@ public:
     MOCK_METHOD(double, getSystemRunningTime, (), (override));
 };
 
-class OtherFeature : public nubo::core::detail::FeatureImpl {
-public:
-    std::string featureId() override { return "test.features.other"; }
-    std::string description() override { return "Other"; }
-    std::vector<std::string> dependencies() override { return {}; }
-    bool initialize() override { return true; }
-    bool finalize() override { return true; }
-};
-
 std::uint64_t bitsOf(double d) {
     std::uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
@@ -51,11 +44,7 @@ std::uint64_t bitsOf(double d) {
 }
 
 // One row per handle operation; the strict mock fails on any other slot.
-struct ForwardCase {
-    const char* operation;
-    std::function<void(MockStatisticsProvider&)> expect;
-    std::function<void(StatisticsProvider&)> call;
-};
+typedef nubo::testing::ForwardCase<MockStatisticsProvider, StatisticsProvider> ForwardCase;
 
 std::vector<ForwardCase> forwardCases() {
     return {
@@ -82,14 +71,7 @@ std::vector<ForwardCase> forwardCases() {
 }
 
 TEST(StatisticsProviderTest, EachOperationReachesItsOwnSlotAndReturnsItsAnswer) {
-    for (const ForwardCase& c : forwardCases()) {
-        SCOPED_TRACE(c.operation);
-        const auto impl = boost::make_shared<StrictMock<MockStatisticsProvider>>();
-        StatisticsProvider handle(impl);
-        c.expect(*impl);
-        c.call(handle);
-        EXPECT_EQ(2, impl.use_count());
-    }
+    nubo::testing::expectEachCaseForwards(forwardCases());
 }
 
 TEST(StatisticsProviderTest, CallsWithoutAStatisticsImplementationThrow) {

@@ -24,6 +24,9 @@ using core::Pose;
 using core::Rotation;
 using nt::parseJson;
 using nt::ReadError;
+using nt::byteArray;
+using nt::oversizedStream;
+using nt::withMember;
 using Bytes = std::vector<unsigned char>;
 using Readings = std::map<int, is::ImpactSensorValue>;
 using ReadingList = std::vector<is::ImpactSensorValue>;
@@ -161,23 +164,6 @@ struct ValueEq<core::SensorBriefInfo> {
 }}  // namespace nubo::testing
 
 namespace {
-
-Json::Value byteArray(const Bytes& bytes) { return js::Serializer<Bytes>::serialize(bytes); }
-
-// A run-length stream whose header claims 4 GiB of bytes that its one run of
-// 20 zeros does not produce: the decoder must refuse it without allocating
-// the claim.
-Json::Value oversizedStream() {
-  Bytes stream = {'R', 'L', 'E', 0x81, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0x81, 20, 0x00};
-  std::string text;
-  nb::system::util::encodeBase64(stream.data(), text, static_cast<unsigned int>(stream.size()));
-  return Json::Value(text);
-}
-
-Json::Value withMember(Json::Value v, const char* key, const Json::Value& member) {
-  v[key] = member;
-  return v;
-}
 
 // The 12-byte record of a laser point, built independently of the form.
 Bytes laserRecord(float distance, float angle, unsigned valid) {

@@ -25,9 +25,11 @@
 #include "features/system_resource/power_status.h"
 #include "features/system_resource/system_resource.h"
 #include "system/message/depth_camera_frame.h"
+#include "handle_forwarding.h"
 
 namespace {
 
+using nubo::testing::OtherFeature;
 using nubo::core::LaserPoint;
 using nubo::core::Location;
 using nubo::core::Pose;
@@ -383,15 +385,6 @@ public:
     MOCK_METHOD(void, cancelLidarAutoTweak, (), (override));
 };
 
-class OtherFeature : public nubo::core::detail::FeatureImpl {
-public:
-    std::string featureId() override { return "test.features.other"; }
-    std::string description() override { return "Other"; }
-    std::vector<std::string> dependencies() override { return {}; }
-    bool initialize() override { return true; }
-    bool finalize() override { return true; }
-};
-
 const unsigned int kBigToken = 0x80000001u;  // above the largest signed 32-bit value
 const unsigned char kKbusBytes[] = {0xA1, 0xB2, 0xC3};
 
@@ -399,11 +392,7 @@ const unsigned char kKbusBytes[] = {0xA1, 0xB2, 0xC3};
 // and the call through the handle with the checks of its result. The mock is
 // strict, so reaching any other slot, a neighbour or the other overload,
 // fails the row.
-struct ForwardCase {
-    const char* operation;
-    std::function<void(MockSystemResource&)> expect;
-    std::function<void(SystemResource&)> call;
-};
+typedef nubo::testing::ForwardCase<MockSystemResource, SystemResource> ForwardCase;
 
 std::vector<ForwardCase> forwardCases() {
     return {
@@ -627,35 +616,11 @@ std::vector<ForwardCase> forwardCases() {
 TEST(SystemResourceTest, EachOperationReachesItsOwnSlotWithArgumentsAndAnswer) {
     const std::vector<ForwardCase> cases = forwardCases();
     EXPECT_EQ(32u, cases.size());
-    for (const ForwardCase& c : cases) {
-        SCOPED_TRACE(c.operation);
-        const auto impl = boost::make_shared<StrictMock<MockSystemResource>>();
-        SystemResource handle(impl);
-        c.expect(*impl);
-        c.call(handle);
-        EXPECT_EQ(2, impl.use_count());  // the call's temporary share is gone
-    }
+    nubo::testing::expectEachCaseForwards(cases);
 }
 
 TEST(SystemResourceTest, CallsWithoutASystemResourceImplementationThrow) {
-    SystemResource otherKind;
-    static_cast<Feature&>(otherKind) = Feature(boost::make_shared<OtherFeature>());
-    SystemResource empty;
-    for (const ForwardCase& c : forwardCases()) {
-        SCOPED_TRACE(c.operation);
-        try {
-            c.call(empty);
-            ADD_FAILURE() << "no exception from an empty handle";
-        } catch (const OperationFailException& e) {
-            EXPECT_EQ("empty handle", e.getMessage());
-        }
-        try {
-            c.call(otherKind);
-            ADD_FAILURE() << "no exception from an implementation of another kind";
-        } catch (const OperationFailException& e) {
-            EXPECT_EQ("implementation of another kind", e.getMessage());
-        }
-    }
+    nubo::testing::expectEachCaseRefusedWithReason(forwardCases());
 }
 
 TEST(SystemResourceTest, ImplementationExceptionPassesUnchanged) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "system/serialization/json/json_helpers.h"
 #include "system/serialization/json/serializer.h"
+#include "system/util/base64.h"
 
 // Tables of cases for the JSON forms: (value -> expected JSON), (JSON ->
 // expected value or error) and round trips through the wire text. Expected
@@ -22,6 +24,29 @@ inline Json::Value parseJson(const std::string& text) {
   Json::Value v;
   Json::Reader reader;
   EXPECT_TRUE(reader.parse(text, v)) << text;
+  return v;
+}
+
+// The written form of a byte array.
+inline Json::Value byteArray(const std::vector<unsigned char>& bytes) {
+  return nubo::system::serialization::json::Serializer<std::vector<unsigned char>>::serialize(
+      bytes);
+}
+
+// A run-length stream whose header claims 4 GiB of bytes that its one run of
+// 20 zeros does not produce: the decoder must refuse it without allocating
+// the claim.
+inline Json::Value oversizedStream() {
+  std::vector<unsigned char> stream = {'R',  'L',  'E',  0x81, 0x7F, 0xFF,
+                                       0xFF, 0xFF, 0xFF, 0x81, 20,   0x00};
+  std::string text;
+  nb::system::util::encodeBase64(stream.data(), text, static_cast<unsigned int>(stream.size()));
+  return Json::Value(text);
+}
+
+// `v` with its member `key` set to `member`.
+inline Json::Value withMember(Json::Value v, const char* key, const Json::Value& member) {
+  v[key] = member;
   return v;
 }
 
