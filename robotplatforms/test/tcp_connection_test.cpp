@@ -617,6 +617,23 @@ TEST(CorvantaTcpFrameBufferTest, EveryWayOfSplittingTheStreamGivesTheSameFrames)
   EXPECT_EQ(5u, buffer.buffered());
 }
 
+TEST(CorvantaTcpFrameBufferTest, LargeFrameDoesNotKeepItsBufferAllocated) {
+  const std::string big = std::string(8u << 20, 'm') + "\r\n\r\n";
+  std::vector<std::string> frames;
+  CorvantaTcpFrameBuffer buffer;
+  // The whole frame at once, then a frame with the start of the next one.
+  ASSERT_TRUE(buffer.append(reinterpret_cast<const std::uint8_t*>(big.data()), big.size(),
+                            64u << 20, frames));
+  EXPECT_LE(buffer.capacity(), 1u << 20);
+  const std::string tail = big + "{\"partial\"";
+  ASSERT_TRUE(buffer.append(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size(),
+                            64u << 20, frames));
+  ASSERT_EQ(2u, frames.size());
+  EXPECT_EQ(big.size() - 4, frames[1].size());
+  EXPECT_EQ(10u, buffer.buffered());  // {"partial"
+  EXPECT_LE(buffer.capacity(), 1u << 20);
+}
+
 TEST(CorvantaTcpFrameBufferTest, ShortInputYieldsNothingUntilATerminatorIsComplete) {
   EXPECT_TRUE(cut("\r\n\r", {1, 1, 1}).empty());
   EXPECT_EQ(std::vector<std::string>{""}, cut("\r\n\r\n", {4}));

@@ -8,6 +8,10 @@ namespace {
 
 const std::size_t kTerminatorSize = 4;
 
+// Capacity kept between frames. A large reply (a map of tens of MiB) would
+// otherwise leave its whole buffer allocated for the life of the connection.
+const std::size_t kRetainedCapacity = 1u << 20;
+
 bool isTerminatorAt(const std::uint8_t* p) {
   return p[0] == 0x0D && p[1] == 0x0A && p[2] == 0x0D && p[3] == 0x0A;
 }
@@ -48,10 +52,17 @@ bool CorvantaTcpFrameBuffer::append(const std::uint8_t* data, std::size_t size,
   }
 
   if (frameStart == length) {
-    buffer_.clear();
+    if (buffer_.capacity() > kRetainedCapacity) {
+      std::vector<std::uint8_t>().swap(buffer_);
+    } else {
+      buffer_.clear();
+    }
     scanFrom_ = 0;
   } else if (frameStart > 0) {
     buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(frameStart));
+    if (buffer_.capacity() > kRetainedCapacity && buffer_.size() < buffer_.capacity() / 4) {
+      buffer_.shrink_to_fit();
+    }
     scanFrom_ = scan - frameStart;
   } else {
     scanFrom_ = scan;
@@ -65,6 +76,8 @@ bool CorvantaTcpFrameBuffer::append(const std::uint8_t* data, std::size_t size,
 }
 
 std::size_t CorvantaTcpFrameBuffer::buffered() const { return buffer_.size(); }
+
+std::size_t CorvantaTcpFrameBuffer::capacity() const { return buffer_.capacity(); }
 
 void CorvantaTcpFrameBuffer::clear() {
   std::vector<std::uint8_t>().swap(buffer_);

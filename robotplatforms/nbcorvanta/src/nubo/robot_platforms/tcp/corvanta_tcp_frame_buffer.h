@@ -29,6 +29,8 @@ public:
 
   // Bytes buffered that belong to no complete frame yet.
   std::size_t buffered() const;
+  // Bytes allocated for buffering; a large frame's buffer is released once it is cut.
+  std::size_t capacity() const;
   void clear();
 
 private:
