@@ -41,21 +41,7 @@ namespace detail {
 // otherwise, and for an empty handle, gives an empty T. Nothing is copied.
 template <class T>
 struct action_caster {
-    static T cast(Action& action) {
-        typedef typename T::interface_type Interface;
-        static_assert(std::is_base_of<Action, T>::value, "T must be an action handle");
-        static_assert(std::is_constructible<T, const boost::shared_ptr<Interface>&>::value,
-                      "T must declare its own interface_type and a constructor from it");
-        if (!action.getImpl()) {
-            return T();
-        }
-        const boost::shared_ptr<Interface> impl =
-            boost::dynamic_pointer_cast<Interface>(action.getImpl());
-        if (!impl) {
-            return T();
-        }
-        return T(impl);
-    }
+    static T cast(Action& action) { return nubo::system::detail::narrowHandle<T>(action); }
 };
 
 }  // namespace detail

@@ -36,21 +36,7 @@ namespace detail {
 // otherwise, and for an empty handle, gives an empty T. Nothing is copied.
 template <class T>
 struct feature_caster {
-    static T cast(Feature& feature) {
-        typedef typename T::interface_type Interface;
-        static_assert(std::is_base_of<Feature, T>::value, "T must be a feature handle");
-        static_assert(std::is_constructible<T, const boost::shared_ptr<Interface>&>::value,
-                      "T must declare its own interface_type and a constructor from it");
-        if (!feature.getImpl()) {
-            return T();
-        }
-        const boost::shared_ptr<Interface> impl =
-            boost::dynamic_pointer_cast<Interface>(feature.getImpl());
-        if (!impl) {
-            return T();
-        }
-        return T(impl);
-    }
+    static T cast(Feature& feature) { return nubo::system::detail::narrowHandle<T>(feature); }
 };
 
 }  // namespace detail

@@ -1,6 +1,8 @@
 #ifndef NUBO_CORE_OBJECT_HANDLE_H
 #define NUBO_CORE_OBJECT_HANDLE_H
 
+#include <type_traits>
+
 #include <boost/shared_ptr.hpp>
 
 namespace nubo { namespace system {
@@ -63,6 +65,28 @@ protected:
 
     boost::shared_ptr<ImplT> impl_;
 };
+
+namespace detail {
+
+// Narrows `handle` (a handle derived from Base) to the handle T over the same
+// implementation object, when that object implements T::interface_type;
+// otherwise, and for an empty handle, gives an empty T. Nothing is copied.
+// The feature, action and map casters are this one rule.
+template <class T, class Base>
+T narrowHandle(const Base& handle) {
+    typedef typename T::interface_type Interface;
+    static_assert(std::is_base_of<Base, T>::value, "T must be a handle of the same family");
+    static_assert(std::is_constructible<T, const boost::shared_ptr<Interface>&>::value,
+                  "T must declare its own interface_type and a constructor from it");
+    const boost::shared_ptr<Interface> impl =
+        boost::dynamic_pointer_cast<Interface>(handle.getImpl());
+    if (!impl) {
+        return T();
+    }
+    return T(impl);
+}
+
+}  // namespace detail
 
 }}  // namespace nubo::system
 

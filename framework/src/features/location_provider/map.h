@@ -89,14 +89,7 @@ namespace detail {
 // `map` when that implementation is of T's kind; otherwise an empty T.
 template <class T>
 struct map_caster {
-    static T cast(const Map& map) {
-        boost::shared_ptr<typename T::interface_type> impl =
-            boost::dynamic_pointer_cast<typename T::interface_type>(map.getImpl());
-        if (!impl) {
-            return T();
-        }
-        return T(impl);
-    }
+    static T cast(const Map& map) { return nubo::system::detail::narrowHandle<T>(map); }
 };
 
 }  // namespace detail
