@@ -208,15 +208,15 @@ BENCHMARK(BM_LoadMap)
 
 // Console output as usual, and the real time of every run kept by name.
 class RecordingReporter : public benchmark::ConsoleReporter {
- public:
+public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     // The median of the repetitions where there is one: the machine may
     // be busy with other work, and single runs of file input and output vary.
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const std::string name = run.run_name.function_name +
-                               (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+      const std::string name =
+          run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         times_[name] = run.GetAdjustedRealTime();
         medians_[name] = true;
@@ -230,13 +230,14 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     return it == times_.end() ? 0.0 : it->second;
   }
 
- private:
+private:
   std::map<std::string, double> times_;
   std::map<std::string, bool> medians_;
 };
 
 void printSummary(const RecordingReporter& r) {
-  std::printf("\nRatios of medians against the raw copy of the same bytes (goal: plain within 2x):\n");
+  std::printf(
+      "\nRatios of medians against the raw copy of the same bytes (goal: plain within 2x):\n");
   for (int side : {1024, 4096}) {
     const std::string s = std::to_string(side);
     const double rawWrite = r.time("BM_RawWrite/" + s);
@@ -252,7 +253,7 @@ void printSummary(const RecordingReporter& r) {
   const double bytes4k = static_cast<double>(plainFileSize(4096));
   std::printf("\nGrowth from 1024x1024 to 4096x4096 (bytes grow %.2fx):\n", bytes4k / bytes1k);
   const char* names[] = {"BM_SaveMap/%d/0", "BM_SaveMap/%d/1", "BM_LoadMap/%d/0",
-                         "BM_LoadMap/%d/1", "BM_RawWrite/%d", "BM_RawRead/%d"};
+                         "BM_LoadMap/%d/1", "BM_RawWrite/%d",  "BM_RawRead/%d"};
   for (const char* pattern : names) {
     char small[64], large[64];
     std::snprintf(small, sizeof small, pattern, 1024);

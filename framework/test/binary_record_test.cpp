@@ -72,10 +72,8 @@ TEST(BinaryRecordTest, PrimitiveLayouts) {
   EXPECT_EQ(formOf<double>(0.5), (Bytes{0, 0, 0, 0, 0, 0, 0xE0, 0x3F}));
   EXPECT_EQ(formOf<bool>(true), (Bytes{1}));
   EXPECT_EQ(formOf<bool>(false), (Bytes{0}));
-  EXPECT_EQ(formOf(Vec3f(1.0f, -2.0f, 0.0f)),
-            (Bytes{0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0}));
-  EXPECT_EQ(formOf(Vec2f(0.5f, 1.0f)),
-            (Bytes{0, 0, 0, 0x3F, 0, 0, 0x80, 0x3F}));
+  EXPECT_EQ(formOf(Vec3f(1.0f, -2.0f, 0.0f)), (Bytes{0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0}));
+  EXPECT_EQ(formOf(Vec2f(0.5f, 1.0f)), (Bytes{0, 0, 0, 0x3F, 0, 0, 0x80, 0x3F}));
   EXPECT_EQ(formOf(Vec2i(1, -1)), (Bytes{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(formOf(std::string("ab")), (Bytes{2, 0, 0, 0, 'a', 'b'}));
   EXPECT_EQ(formOf(Bytes{}), (Bytes{0, 0, 0, 0}));
@@ -86,10 +84,8 @@ TEST(BinaryRecordTest, ValuesRoundTrip) {
   EXPECT_EQ(readFrom<long long>(formOf<long long>(INT64_MIN)), INT64_MIN);
   EXPECT_EQ(readFrom<unsigned short>(formOf<unsigned short>(65535)), 65535);
   EXPECT_EQ(readFrom<double>(formOf<double>(-1e300)), -1e300);
-  EXPECT_EQ(readFrom<Vec3f>(formOf(Vec3f(1.25f, 2.5f, -3.75f))),
-            Vec3f(1.25f, 2.5f, -3.75f));
-  EXPECT_EQ(readFrom<Vec2i>(formOf(Vec2i(INT32_MAX, -7))),
-            Vec2i(INT32_MAX, -7));
+  EXPECT_EQ(readFrom<Vec3f>(formOf(Vec3f(1.25f, 2.5f, -3.75f))), Vec3f(1.25f, 2.5f, -3.75f));
+  EXPECT_EQ(readFrom<Vec2i>(formOf(Vec2i(INT32_MAX, -7))), Vec2i(INT32_MAX, -7));
   const std::string text("nul\0inside", 10);
   EXPECT_EQ(readFrom<std::string>(formOf(text)), text);
   EXPECT_EQ(readFrom<Bytes>(formOf(Bytes{1, 2, 3})), (Bytes{1, 2, 3}));
@@ -101,8 +97,7 @@ TEST(BinaryRecordTest, ShortInputKeepsWhatDidNotArrive) {
   EXPECT_EQ(readFrom<unsigned int>(Bytes{0xAA, 0xBB}, 0x11223344u), 0x1122BBAAu);
   EXPECT_EQ(readFrom<float>(Bytes{}, 2.5f), 2.5f);
   EXPECT_FALSE(readFrom<bool>(Bytes{}, true));
-  EXPECT_EQ(readFrom<Vec2f>(Bytes{0, 0, 0x80, 0x3F}, Vec2f(7.0f, 8.0f)),
-            Vec2f(1.0f, 8.0f));
+  EXPECT_EQ(readFrom<Vec2f>(Bytes{0, 0, 0x80, 0x3F}, Vec2f(7.0f, 8.0f)), Vec2f(1.0f, 8.0f));
   // A string of 5 stated bytes with 2 present: the 2, then 3 zero bytes.
   EXPECT_EQ(readFrom<std::string>(withCount(5, {'a', 'b'}), "previous"),
             std::string("ab\0\0\0", 5));
@@ -138,13 +133,13 @@ TEST(BinaryRecordTest, LidarPointLayouts) {
   EXPECT_TRUE(readFrom<Points>(Bytes{0, 0, 0, 0}, Points(3)).empty());
 
   const Points three = {point(1.5f, 0.0f, true), point(9.0f, 0.5f, false), point(2.0f, 1.0f, true)};
-  const Bytes expected = {3,    0, 0, 0,     // count
-                          0x05,                // bitmap: points 0 and 2 valid
-                          0,    0, 0, 0,     // angle 0.0
-                          0,    0, 0, 0x3F,  // angle 0.5
-                          0,    0, 0x80, 0x3F,  // angle 1.0
-                          0,    0, 0xC0, 0x3F,  // distance 1.5
-                          0,    0, 0, 0x40};    // distance 2.0
+  const Bytes expected = {3,    0, 0,    0,      // count
+                          0x05,                  // bitmap: points 0 and 2 valid
+                          0,    0, 0,    0,      // angle 0.0
+                          0,    0, 0,    0x3F,   // angle 0.5
+                          0,    0, 0x80, 0x3F,   // angle 1.0
+                          0,    0, 0xC0, 0x3F,   // distance 1.5
+                          0,    0, 0,    0x40};  // distance 2.0
   EXPECT_EQ(formOf(three), expected);
   const Points back = readFrom<Points>(expected);
   ASSERT_EQ(back.size(), 3u);
@@ -171,8 +166,7 @@ TEST(BinaryRecordTest, LidarPointLayouts) {
 
 TEST(BinaryRecordHostileInputTest, HugeCountsAllocateOnlyWhatArrives) {
   const Bytes inputs[] = {
-      withCount(0xFFFFFFFFu, {}),
-      withCount(0xFFFFFFFFu, Bytes(40, 0xFF)),
+      withCount(0xFFFFFFFFu, {}), withCount(0xFFFFFFFFu, Bytes(40, 0xFF)),
       withCount(0x7FFFFFFFu, Bytes(3, 1)),
       withCount((1u << 20) + 10, Bytes(1u << 20, 'q')),  // long and short by 10
   };

@@ -14,8 +14,7 @@ namespace {
 
 template <class Clock>
 std::int64_t nanosecondsNow() {
-  return boost::chrono::duration_cast<boost::chrono::nanoseconds>(
-             Clock::now().time_since_epoch())
+  return boost::chrono::duration_cast<boost::chrono::nanoseconds>(Clock::now().time_since_epoch())
       .count();
 }
 

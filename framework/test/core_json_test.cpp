@@ -12,6 +12,9 @@
 
 namespace js = nubo::system::serialization::json;
 namespace nt = nubo::testing;
+using nt::byteArray;
+using nt::parseJson;
+using nt::ReadError;
 using nubo::core::ActionStatus;
 using nubo::core::CorvcoreShutdownParam;
 using nubo::core::DoorDesc;
@@ -22,9 +25,6 @@ using nubo::core::Point;
 using nubo::core::Pose;
 using nubo::core::Rotation;
 using nubo::features::artifact_provider::ArtifactUsage;
-using nt::parseJson;
-using nt::ReadError;
-using nt::byteArray;
 using Bytes = std::vector<unsigned char>;
 using Rect = nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> >;
 using Locations = std::vector<Location>;

@@ -8,6 +8,8 @@
 #include "json_form_cases.h"
 
 namespace nt = nubo::testing;
+using nt::parseJson;
+using nt::ReadError;
 using nubo::core::DiagnosisInfoDepthCameraScan;
 using nubo::core::DiagnosisInfoDepthCamScanData;
 using nubo::core::DiagnosisInfoInternalSystemEvent;
@@ -17,8 +19,6 @@ using nubo::core::DiagnosisInfoSensor;
 using nubo::core::Location;
 using nubo::core::Pose;
 using nubo::core::Rotation;
-using nt::parseJson;
-using nt::ReadError;
 
 namespace nubo { namespace testing {
 
@@ -136,8 +136,7 @@ TEST(DiagnosisInfoJsonTest, Writers) {
                                     kZeroPoseJson))),
       nt::writes("depth scan without samples", depthScan({}, Pose()),
                  parseJson(withPose(R"("scan": [], )", kZeroPoseJson))),
-      nt::writes("depth scan",
-                 depthScan({DiagnosisInfoDepthCamScanData(1, 2, 3, 4)}, kPose),
+      nt::writes("depth scan", depthScan({DiagnosisInfoDepthCamScanData(1, 2, 3, 4)}, kPose),
                  parseJson(withPose(R"("scan": [{"dist": 1.0, "angle": 2.0, "height": 3.0,
                                                  "safe_distance": 4.0}], )",
                                     kPoseJson))),
@@ -161,9 +160,8 @@ TEST(DiagnosisInfoJsonTest, Readers) {
       nt::reads("depth sample narrowed to float",
                 parseJson(R"({"dist": 0.1, "angle": 1, "height": true, "safe_distance": 0.1})"),
                 DiagnosisInfoDepthCamScanData(0.1f, 1, 1, 0.1f)),
-      nt::readFails<DiagnosisInfoDepthCamScanData>("depth sample height a string",
-                                                   parseJson(R"({"height": "1"})"),
-                                                   ReadError::Library),
+      nt::readFails<DiagnosisInfoDepthCamScanData>(
+          "depth sample height a string", parseJson(R"({"height": "1"})"), ReadError::Library),
       nt::reads("lidar scan without \"scan\"", parseJson(withPose("", kPoseJson)),
                 lidarScan({}, kPose)),
       nt::reads("lidar scan without pose", parseJson(R"({"scan": [{"dist": 1}, {"angle": 2}]})"),
@@ -179,17 +177,18 @@ TEST(DiagnosisInfoJsonTest, Readers) {
                                    kPoseJson)),
                 depthScan({DiagnosisInfoDepthCamScanData(1, 2, 3, 4)}, kPose)),
       nt::reads("depth scan from nothing", parseJson("{}"), depthScan({}, Pose())),
-      nt::reads("sensor", parseJson(withPose(R"("sensor_id": 3000000000, "sensor_type": "tof",
+      nt::reads("sensor",
+                parseJson(withPose(R"("sensor_id": 3000000000, "sensor_type": "tof",
                                                 "dist": 0.5, "valid": true, )",
-                                             kPoseJson)),
+                                   kPoseJson)),
                 sensor(3000000000u, "tof", kPose, 0.5f, true)),
       nt::reads("sensor from nothing", parseJson("{}"), DiagnosisInfoSensor()),
       nt::reads("sensor valid from a string", parseJson(R"({"valid": "no"})"),
                 sensor(0, "", Pose(), 0, true)),
       nt::readFails<DiagnosisInfoSensor>("sensor negative id", parseJson(R"({"sensor_id": -1})"),
                                          ReadError::Library),
-      nt::readFails<DiagnosisInfoSensor>("sensor type a number",
-                                         parseJson(R"({"sensor_type": 5})"), ReadError::Library),
+      nt::readFails<DiagnosisInfoSensor>("sensor type a number", parseJson(R"({"sensor_type": 5})"),
+                                         ReadError::Library),
       nt::reads("internal system event", parseJson(R"({"internalSystemEvent": -17})"),
                 DiagnosisInfoInternalSystemEvent(-17)),
       nt::reads("internal system event from nothing", parseJson("{}"),
@@ -201,9 +200,9 @@ TEST(DiagnosisInfoJsonTest, RoundTrips) {
   nt::runRoundTrips({
       nt::roundTrip("lidar sample", DiagnosisInfoScanData(0.1f, -3.1415927f)),
       nt::roundTrip("depth sample", DiagnosisInfoDepthCamScanData(0.1f, 0.2f, 1e-30f, 0.1f)),
-      nt::roundTrip("lidar scan",
-                    lidarScan({DiagnosisInfoScanData(0.3f, 1), DiagnosisInfoScanData(7, 0.7f)},
-                              kPose)),
+      nt::roundTrip(
+          "lidar scan",
+          lidarScan({DiagnosisInfoScanData(0.3f, 1), DiagnosisInfoScanData(7, 0.7f)}, kPose)),
       nt::roundTrip("empty lidar scan", lidarScan({}, Pose())),
       nt::roundTrip("depth scan", depthScan({DiagnosisInfoDepthCamScanData(1, 2, 3, 0.1f)}, kPose)),
       nt::roundTrip("sensor", sensor(12, "ultrasonic \"front\"", kPose, 0.33f, true)),

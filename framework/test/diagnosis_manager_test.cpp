@@ -34,7 +34,8 @@ namespace sj = nubo::system::serialization::json;
 typedef Topic<LogData> LogTopic;
 typedef std::vector<std::string> Texts;
 
-const char* const kNotFound = R"({"result":"error","error":{"code":"not_found","message":"Not Found"}})";
+const char* const kNotFound =
+    R"({"result":"error","error":{"code":"not_found","message":"Not Found"}})";
 const char* const kInternalError =
     R"({"result":"error","error":{"code":"server_internal_error","message":"Server Internal Error"}})";
 const char* const kBadSubscribe =
@@ -54,7 +55,8 @@ Json::Value reparsed(const Json::Value& value) { return parse(Json::FastWriter()
 // Replaces every "<TOPIC>" in a request template.
 std::string withTopic(std::string text, const std::string& topic) {
   const std::string marker = "<TOPIC>";
-  for (std::string::size_type at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+  for (std::string::size_type at = text.find(marker); at != std::string::npos;
+       at = text.find(marker, at)) {
     text.replace(at, marker.size(), topic);
     at += topic.size();
   }
@@ -70,7 +72,8 @@ std::vector<std::string> textsOf(const Json::Value& list) {
   std::vector<std::string> texts;
   if (list.type() != Json::arrayValue) return texts;
   for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-    texts.push_back(sj::toString(sj::member(sj::member(sj::element(list, i), "payload"), "logMessage")));
+    texts.push_back(
+        sj::toString(sj::member(sj::member(sj::element(list, i), "payload"), "logMessage")));
   }
   return texts;
 }
@@ -78,13 +81,15 @@ std::vector<std::string> textsOf(const Json::Value& list) {
 std::int64_t text64(const Json::Value& value) { return std::stoll(sj::toString(value)); }
 
 long long elapsedMs(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               since)
+      .count();
 }
 
 // A fresh manager with topics of the process-wide "diagnosis" topic manager,
 // named after the running test, whose idle ages run on a clock the test moves.
 class DiagnosisManagerTest : public ::testing::Test {
- protected:
+protected:
   DiagnosisManagerTest() : nowInMs_(std::make_shared<std::atomic<std::int64_t> >(1000000000)) {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     prefix_ = std::string("diagnosis-manager-test/") + info->test_suite_name() + "." + info->name();
@@ -98,7 +103,8 @@ class DiagnosisManagerTest : public ::testing::Test {
     boost::shared_ptr<LogTopic> topic = topicNamed(name);
     std::shared_ptr<std::atomic<std::int64_t> > now = nowInMs_;
     topic->setClock([now] { return now->load(); });
-    manager_.registerSubscriptionFactory(name, boost::make_shared<DiagnosisSubscriptionFactory<LogData> >());
+    manager_.registerSubscriptionFactory(
+        name, boost::make_shared<DiagnosisSubscriptionFactory<LogData> >());
     return name;
   }
 
@@ -135,22 +141,23 @@ class DiagnosisManagerTest : public ::testing::Test {
 
   Json::Value read(int id, bool all, int timeoutInMs = 0) {
     return manager_.handleCommand(
-        "subscription/read", parse(R"({"subscriptionId":)" + std::to_string(id) + R"(,"readMultipleMessages":)" +
-                                   (all ? "true" : "false") + R"(,"timeoutInMs":)" +
-                                   std::to_string(timeoutInMs) + "}"));
+        "subscription/read",
+        parse(R"({"subscriptionId":)" + std::to_string(id) + R"(,"readMultipleMessages":)" +
+              (all ? "true" : "false") + R"(,"timeoutInMs":)" + std::to_string(timeoutInMs) + "}"));
   }
 
-  Json::Value resumableRead(int id, const std::string& ack, const std::string& start, int timeoutInMs = 0) {
+  Json::Value resumableRead(int id, const std::string& ack, const std::string& start,
+                            int timeoutInMs = 0) {
     return manager_.handleCommand("subscription/resumableRead",
-                                  parse(R"({"subscriptionId":)" + std::to_string(id) + R"(,"ackSeqNum":")" + ack +
-                                        R"(","startSeqNum":")" + start + R"(","timeoutInMs":)" +
-                                        std::to_string(timeoutInMs) + "}"));
+                                  parse(R"({"subscriptionId":)" + std::to_string(id) +
+                                        R"(,"ackSeqNum":")" + ack + R"(","startSeqNum":")" + start +
+                                        R"(","timeoutInMs":)" + std::to_string(timeoutInMs) + "}"));
   }
 
   Json::Value resumableAck(int id, const std::string& ack) {
-    return manager_.handleCommand("subscription/resumableAck",
-                                  parse(R"({"subscriptionId":)" + std::to_string(id) + R"(,"ackSeqNum":")" + ack +
-                                        R"("})"));
+    return manager_.handleCommand(
+        "subscription/resumableAck",
+        parse(R"({"subscriptionId":)" + std::to_string(id) + R"(,"ackSeqNum":")" + ack + R"("})"));
   }
 
   std::shared_ptr<std::atomic<std::int64_t> > nowInMs_;
@@ -164,7 +171,7 @@ class DiagnosisManagerTest : public ::testing::Test {
 
 // A factory that fails to make a subscription.
 class EmptyFactory : public nubo::system::util::IDiagnosisSubscriptionFactory {
- public:
+public:
   boost::shared_ptr<nubo::system::util::IDiagnosisSubscription> subscribe(
       const std::string&, const nubo::message::SubscriptionOptions&, TopicManager&) override {
     return boost::shared_ptr<nubo::system::util::IDiagnosisSubscription>();
@@ -174,11 +181,13 @@ class EmptyFactory : public nubo::system::util::IDiagnosisSubscriptionFactory {
 // Every command's error replies, with their exact texts.
 TEST_F(DiagnosisManagerTest, ErrorReplies) {
   manager_.registerSubscriptionFactory(topicName_ + "/empty", boost::make_shared<EmptyFactory>());
-  manager_.registerCommand("test/throws", [](const std::string&, const Json::Value&) -> Json::Value {
-    throw std::logic_error("handler failed");
-  });
+  manager_.registerCommand("test/throws",
+                           [](const std::string&, const Json::Value&) -> Json::Value {
+                             throw std::logic_error("handler failed");
+                           });
   manager_.registerCommand("test/empty", DiagnosisManager::command_handler_t());
-  manager_.registerCommand("test/removed", [](const std::string&, const Json::Value&) { return Json::Value(1); });
+  manager_.registerCommand("test/removed",
+                           [](const std::string&, const Json::Value&) { return Json::Value(1); });
   manager_.unregisterCommand("test/removed");
   manager_.unregisterCommand("test/never-registered");
 
@@ -191,23 +200,29 @@ TEST_F(DiagnosisManagerTest, ErrorReplies) {
       {"test/removed", "{}", kNotFound},
       {"test/throws", "{}", kInternalError},
       {"test/empty", "{}", kInternalError},
-      {"topic/subscribe", R"({"topic":"no-factory","options":{"qos":"at_most_once","timeoutInSeconds":30}})",
+      {"topic/subscribe",
+       R"({"topic":"no-factory","options":{"qos":"at_most_once","timeoutInSeconds":30}})",
        kNotFound},
       // The mode is checked before the topic.
-      {"topic/subscribe", R"({"topic":"no-factory","options":{"qos":"resumable_mode","timeoutInSeconds":30}})",
+      {"topic/subscribe",
+       R"({"topic":"no-factory","options":{"qos":"resumable_mode","timeoutInSeconds":30}})",
        kBadSubscribe},
       {"topic/subscribe", R"({"topic":"<TOPIC>"})", kInternalError},  // no options
       {"topic/subscribe", R"({"topic":"<TOPIC>","options":{"qos":"sometimes"}})", kInternalError},
       {"topic/subscribe", R"([1])", kInternalError},
-      {"topic/resumableSubscribe", R"({"topic":"<TOPIC>","options":{"qos":"exact_once","timeoutInSeconds":30}})",
+      {"topic/resumableSubscribe",
+       R"({"topic":"<TOPIC>","options":{"qos":"exact_once","timeoutInSeconds":30}})",
        kBadResumableSubscribe},
       {"topic/resumableSubscribe",
-       R"({"topic":"no-factory","options":{"qos":"resumable_mode","timeoutInSeconds":30}})", kNotFound},
+       R"({"topic":"no-factory","options":{"qos":"resumable_mode","timeoutInSeconds":30}})",
+       kNotFound},
       {"topic/resumableSubscribe", R"({"topic":"<TOPIC>","subscriptionId":0})", kInternalError},
-      {"topic/subscribe", R"({"topic":"<TOPIC>/empty","options":{"qos":"at_most_once","timeoutInSeconds":30}})",
+      {"topic/subscribe",
+       R"({"topic":"<TOPIC>/empty","options":{"qos":"at_most_once","timeoutInSeconds":30}})",
        kInternalError},
       {"topic/resumableSubscribe",
-       R"({"topic":"<TOPIC>/empty","options":{"qos":"resumable_mode","timeoutInSeconds":30}})", kInternalError},
+       R"({"topic":"<TOPIC>/empty","options":{"qos":"resumable_mode","timeoutInSeconds":30}})",
+       kInternalError},
       {"subscription/unsubscribe", R"({"subscriptionId":999})", kNotFound},
       {"subscription/unsubscribe", R"({"subscriptionId":"0"})", kInternalError},
       {"subscription/read", R"({"subscriptionId":999})", kNotFound},
@@ -231,23 +246,28 @@ TEST_F(DiagnosisManagerTest, ErrorReplies) {
 
 // Every command's success reply, with its exact text.
 TEST_F(DiagnosisManagerTest, SuccessReplies) {
-  EXPECT_REPLY(R"({"result":"success","response":{"subscriptionId":0}})",
-               command("topic/subscribe", R"({"topic":"<TOPIC>","options":{"qos":"at_least_once","timeoutInSeconds":30}})"));
+  EXPECT_REPLY(
+      R"({"result":"success","response":{"subscriptionId":0}})",
+      command("topic/subscribe",
+              R"({"topic":"<TOPIC>","options":{"qos":"at_least_once","timeoutInSeconds":30}})"));
 
   Json::Value subscribed = command(
       "topic/resumableSubscribe",
       R"({"topic":"<TOPIC>","options":{"qos":"resumable_mode","timeoutInSeconds":60},"subscriptionUuidString":""})");
   const std::string uuid = sj::toString(subscribed["response"]["subscriptionUuidString"]);
   EXPECT_EQ(36u, uuid.size());
-  EXPECT_REPLY(R"({"result":"success","response":{"subscriptionId":1,"subscriptionUuidString":")" + uuid +
-                   R"(","isResumeSucceed":false,"serverOptions":{"qos":"resumable_mode","timeoutInSeconds":60},
+  EXPECT_REPLY(
+      R"({"result":"success","response":{"subscriptionId":1,"subscriptionUuidString":")" + uuid +
+          R"(","isResumeSucceed":false,"serverOptions":{"qos":"resumable_mode","timeoutInSeconds":60},
                    "serverSeqNumRange":{"first":"-1","last":"-1"},"serverLatestSeqNum":"0","serverLastAckSeqNum":"0"}})",
-               subscribed);
+      subscribed);
 
-  EXPECT_REPLY(R"({"result":"success","response":[]})", command("subscription/read", R"({"subscriptionId":0,"timeoutInMs":0})"));
-  publish("one");
-  EXPECT_REPLY(R"({"result":"success","response":[{"timestamp":42,"payload":{"logSource":"nubo.test","logLevel":1,"logMessage":"one"}}]})",
+  EXPECT_REPLY(R"({"result":"success","response":[]})",
                command("subscription/read", R"({"subscriptionId":0,"timeoutInMs":0})"));
+  publish("one");
+  EXPECT_REPLY(
+      R"({"result":"success","response":[{"timestamp":42,"payload":{"logSource":"nubo.test","logLevel":1,"logMessage":"one"}}]})",
+      command("subscription/read", R"({"subscriptionId":0,"timeoutInMs":0})"));
 
   EXPECT_REPLY(R"({"result":"success","response":{"info":{"seqNumRange":{"first":"1","last":"1"},
                    "serverSeqNumRange":{"first":"1","last":"1"},"serverLatestSeqNum":"1","serverLastAckSeqNum":"0"},
@@ -257,11 +277,13 @@ TEST_F(DiagnosisManagerTest, SuccessReplies) {
                    "serverLatestSeqNum":"1","serverLastAckSeqNum":"1"}})",
                command("subscription/resumableAck", R"({"subscriptionId":1,"ackSeqNum":"1"})"));
 
-  EXPECT_REPLY(R"({"result":"success"})", command("subscription/unsubscribe", R"({"subscriptionId":0})"));
+  EXPECT_REPLY(R"({"result":"success"})",
+               command("subscription/unsubscribe", R"({"subscriptionId":0})"));
   EXPECT_REPLY(kNotFound, command("subscription/unsubscribe", R"({"subscriptionId":0})"));
   EXPECT_REPLY(kNotFound, command("subscription/read", R"({"subscriptionId":0})"));
-  EXPECT_REPLY(R"({"result":"success"})", command("subscription/unsubscribe", R"({"subscriptionId":1})"));
-  EXPECT_FALSE(topic_->hasSubscriptions());  // both detached from the topic
+  EXPECT_REPLY(R"({"result":"success"})",
+               command("subscription/unsubscribe", R"({"subscriptionId":1})"));
+  EXPECT_FALSE(topic_->hasSubscriptions());           // both detached from the topic
   EXPECT_EQ(2, subscribe(topicName_, "exact_once"));  // numbers are never reused
 }
 
@@ -275,18 +297,24 @@ TEST_F(DiagnosisManagerTest, DeliveryModes) {
       "serverLatestSeqNum":"-1","serverLastAckSeqNum":"-1"})";
   const struct {
     const char* qos;
-    Texts readOne;          // "subscription/read" of one message
-    Texts readAll;          // then "subscription/read" of all available
+    Texts readOne;                         // "subscription/read" of one message
+    Texts readAll;                         // then "subscription/read" of all available
     std::int64_t storedFirst, storedLast;  // what the topic keeps after these reads
-    bool hasBatch;          // "subscription/resumableRead" with "ackSeqNum" "2", "startSeqNum" "0"
+    bool hasBatch;  // "subscription/resumableRead" with "ackSeqNum" "2", "startSeqNum" "0"
     Texts batch;
     const char* batchInfo;
-    const char* ackReply;   // then "subscription/resumableAck" with "ackSeqNum" "100"
+    const char* ackReply;  // then "subscription/resumableAck" with "ackSeqNum" "100"
   } table[] = {
       {"at_most_once", {"m3"}, {}, 3, 3, false, {}, kNoNumbers, kNoAck},
       {"at_least_once", {"m1"}, {"m2", "m3"}, 3, 3, false, {}, kNoNumbers, kNoAck},
       {"exact_once", {"m1"}, {"m2", "m3"}, 3, 3, false, {}, kNoNumbers, kNoAck},
-      {"resumable_mode", {}, {}, 1, 3, true, {"m1", "m2", "m3"},
+      {"resumable_mode",
+       {},
+       {},
+       1,
+       3,
+       true,
+       {"m1", "m2", "m3"},
        R"({"seqNumRange":{"first":"1","last":"3"},"serverSeqNumRange":{"first":"2","last":"3"},
            "serverLatestSeqNum":"3","serverLastAckSeqNum":"2"})",
        R"({"serverSeqNumRange":{"first":"3","last":"3"},"serverLatestSeqNum":"3","serverLastAckSeqNum":"3"})"},
@@ -334,15 +362,17 @@ TEST_F(DiagnosisManagerTest, DeliveryModes) {
 
 TEST_F(DiagnosisManagerTest, NumbersCountUpAcrossBothSubscribeCommands) {
   EXPECT_EQ(0, subscribe(topicName_, "resumable_mode"));
-  EXPECT_REPLY(kBadResumableSubscribe, command("topic/resumableSubscribe",
-                                              R"({"topic":"<TOPIC>","options":{"qos":"at_most_once"}})"));
+  EXPECT_REPLY(kBadResumableSubscribe,
+               command("topic/resumableSubscribe",
+                       R"({"topic":"<TOPIC>","options":{"qos":"at_most_once"}})"));
   EXPECT_EQ(1, subscribe(topicName_, "at_most_once"));
   EXPECT_EQ(2, subscribe(topicName_, "resumable_mode"));
 }
 
 TEST_F(DiagnosisManagerTest, SubscribingCreatesTheTopicBeforeItsFirstPublication) {
   const std::string name = prefix_ + "/not-yet-published";
-  manager_.registerSubscriptionFactory(name, boost::make_shared<DiagnosisSubscriptionFactory<LogData> >());
+  manager_.registerSubscriptionFactory(
+      name, boost::make_shared<DiagnosisSubscriptionFactory<LogData> >());
   const int id = subscribe(name, "at_least_once");
   boost::shared_ptr<LogTopic> topic = topicNamed(name);
   EXPECT_TRUE(topic->hasSubscriptions());
@@ -360,7 +390,8 @@ TEST_F(DiagnosisManagerTest, ReadWaitsAtMostAHundredMilliseconds) {
 
   started = std::chrono::steady_clock::now();
   EXPECT_REPLY(R"({"result":"success","response":[]})", read(ordered, true, -5));
-  EXPECT_REPLY(R"({"result":"success","response":[]})", read(resumable, true, 5000));  // plain read: at once
+  EXPECT_REPLY(R"({"result":"success","response":[]})",
+               read(resumable, true, 5000));  // plain read: at once
   EXPECT_LT(elapsedMs(started), 100);
 
   started = std::chrono::steady_clock::now();
@@ -374,23 +405,26 @@ TEST_F(DiagnosisManagerTest, ResumableReadAfterAcknowledgement) {
   for (int i = 1; i <= 12; ++i) publish("m" + std::to_string(i));
   EXPECT_EQ(10, text64(resumableAck(id, "10")["response"]["serverLastAckSeqNum"]));
 
-  const Json::Value reply = command(
-      "subscription/resumableRead", R"({"subscriptionId":)" + std::to_string(id) + R"(,"startSeqNum":"0"})");
+  const Json::Value reply =
+      command("subscription/resumableRead",
+              R"({"subscriptionId":)" + std::to_string(id) + R"(,"startSeqNum":"0"})");
   EXPECT_EQ(Texts({"m11", "m12"}), textsOf(reply["response"]["msg"]));
-  EXPECT_REPLY(R"({"seqNumRange":{"first":"11","last":"12"},"serverSeqNumRange":{"first":"10","last":"12"},
+  EXPECT_REPLY(
+      R"({"seqNumRange":{"first":"11","last":"12"},"serverSeqNumRange":{"first":"10","last":"12"},
                    "serverLatestSeqNum":"12","serverLastAckSeqNum":"10"})",
-               reply["response"]["info"]);
+      reply["response"]["info"]);
 
-  EXPECT_REPLY(R"({"serverSeqNumRange":{"first":"12","last":"12"},"serverLatestSeqNum":"12","serverLastAckSeqNum":"12"})",
-               resumableAck(id, "100")["response"]);
+  EXPECT_REPLY(
+      R"({"serverSeqNumRange":{"first":"12","last":"12"},"serverLatestSeqNum":"12","serverLastAckSeqNum":"12"})",
+      resumableAck(id, "100")["response"]);
 }
 
 TEST_F(DiagnosisManagerTest, ResumingASubscription) {
   auto resumableSubscribe = [this](int number, const std::string& uuid) {
-    return command("topic/resumableSubscribe", R"({"topic":"<TOPIC>","options":)" +
-                                                  optionsText("resumable_mode", 10) + R"(,"subscriptionId":)" +
-                                                  std::to_string(number) + R"(,"subscriptionUuidString":")" + uuid +
-                                                  R"("})");
+    return command("topic/resumableSubscribe",
+                   R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 10) +
+                       R"(,"subscriptionId":)" + std::to_string(number) +
+                       R"(,"subscriptionUuidString":")" + uuid + R"("})");
   };
   const Json::Value first = resumableSubscribe(-1, "");
   EXPECT_EQ(0, sj::toInt(first["response"]["subscriptionId"]));
@@ -399,10 +433,11 @@ TEST_F(DiagnosisManagerTest, ResumingASubscription) {
   publish("m1");
 
   // The number with its own text: resumed, with the topic's current numbers.
-  EXPECT_REPLY(R"({"result":"success","response":{"subscriptionId":0,"subscriptionUuidString":")" + uuid +
-                   R"(","isResumeSucceed":true,"serverOptions":{"qos":"resumable_mode","timeoutInSeconds":10},
+  EXPECT_REPLY(
+      R"({"result":"success","response":{"subscriptionId":0,"subscriptionUuidString":")" + uuid +
+          R"(","isResumeSucceed":true,"serverOptions":{"qos":"resumable_mode","timeoutInSeconds":10},
                    "serverSeqNumRange":{"first":"1","last":"1"},"serverLatestSeqNum":"1","serverLastAckSeqNum":"0"}})",
-               resumableSubscribe(0, uuid));
+      resumableSubscribe(0, uuid));
 
   // A wrong text, an empty one, the text under another number or an unknown
   // number: a new subscription with the next number each time.
@@ -424,8 +459,9 @@ TEST_F(DiagnosisManagerTest, ResumingASubscription) {
 // A subscription that its topic retired as idle reads nothing ever again, so
 // asking to resume it gives a new subscription instead.
 TEST_F(DiagnosisManagerTest, RetiredSubscriptionIsNotResumed) {
-  const Json::Value first = command("topic/resumableSubscribe",
-                                    R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 5) + "}");
+  const Json::Value first =
+      command("topic/resumableSubscribe",
+              R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 5) + "}");
   const int id = sj::toInt(first["response"]["subscriptionId"]);
   const std::string uuid = sj::toString(first["response"]["subscriptionUuidString"]);
   publish("m1");
@@ -434,17 +470,19 @@ TEST_F(DiagnosisManagerTest, RetiredSubscriptionIsNotResumed) {
   ASSERT_FALSE(topic_->hasSubscriptions());
 
   const Json::Value again =
-      command("topic/resumableSubscribe", R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 5) +
+      command("topic/resumableSubscribe", R"({"topic":"<TOPIC>","options":)" +
+                                              optionsText("resumable_mode", 5) +
                                               R"(,"subscriptionId":)" + std::to_string(id) +
                                               R"(,"subscriptionUuidString":")" + uuid + R"("})");
   const int newId = sj::toInt(again["response"]["subscriptionId"]);
   EXPECT_NE(id, newId);
   const std::string newUuid = sj::toString(again["response"]["subscriptionUuidString"]);
-  EXPECT_REPLY(R"({"result":"success","response":{"subscriptionId":)" + std::to_string(newId) +
-                   R"(,"subscriptionUuidString":")" + newUuid +
-                   R"(","isResumeSucceed":false,"serverOptions":{"qos":"resumable_mode","timeoutInSeconds":5},
+  EXPECT_REPLY(
+      R"({"result":"success","response":{"subscriptionId":)" + std::to_string(newId) +
+          R"(,"subscriptionUuidString":")" + newUuid +
+          R"(","isResumeSucceed":false,"serverOptions":{"qos":"resumable_mode","timeoutInSeconds":5},
                    "serverSeqNumRange":{"first":"-1","last":"-1"},"serverLatestSeqNum":"2","serverLastAckSeqNum":"2"}})",
-               again);
+      again);
   EXPECT_NE(uuid, newUuid);
   publish("m3");
   EXPECT_EQ(Texts({"m3"}), textsOf(resumableRead(newId, "0", "0")["response"]["msg"]));
@@ -462,7 +500,8 @@ TEST(DiagnosisManagerDeathTest, SharedManagerIsMadeOnceAndStartsFresh) {
         }
         for (std::thread& t : threads) t.join();
         bool same = seen[0] != nullptr;
-        for (const auto& m : seen) same = same && m == seen[0] && m == DiagnosisManager::sharedManager();
+        for (const auto& m : seen)
+          same = same && m == seen[0] && m == DiagnosisManager::sharedManager();
         if (!same) {
           std::cerr << "different shared managers";
           std::exit(1);
@@ -470,13 +509,17 @@ TEST(DiagnosisManagerDeathTest, SharedManagerIsMadeOnceAndStartsFresh) {
         DiagnosisManager::sharedManager()->registerSubscriptionFactory(
             "shared/log_message", boost::make_shared<DiagnosisSubscriptionFactory<LogData> >());
         const Json::Value reply = DiagnosisManager::sharedManager()->handleCommand(
-            "topic/subscribe", parse(R"({"topic":"shared/log_message","options":{"qos":"at_most_once","timeoutInSeconds":30}})"));
+            "topic/subscribe",
+            parse(
+                R"({"topic":"shared/log_message","options":{"qos":"at_most_once","timeoutInSeconds":30}})"));
         if (reparsed(reply) != parse(R"({"result":"success","response":{"subscriptionId":0}})")) {
           std::cerr << "unexpected first reply " << reply;
           std::exit(1);
         }
         // Its topics are those of the "diagnosis" topic manager.
-        if (!TopicManager::managerFor("diagnosis")->getOrCreateTopic<LogData>("shared/log_message")->hasSubscriptions()) {
+        if (!TopicManager::managerFor("diagnosis")
+                 ->getOrCreateTopic<LogData>("shared/log_message")
+                 ->hasSubscriptions()) {
           std::cerr << "not subscribed on the diagnosis topic manager";
           std::exit(1);
         }
@@ -500,10 +543,12 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
   // Long-lived readers, subscribed before anything is published, never idle
   // long enough to be retired: every message is stored and reaches both.
   const int ordered = subscribe(topicName_, "at_least_once", 100000000);
-  const Json::Value resumableReply = command(
-      "topic/resumableSubscribe", R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 100000000) + "}");
+  const Json::Value resumableReply =
+      command("topic/resumableSubscribe",
+              R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 100000000) + "}");
   const int resumable = sj::toInt(resumableReply["response"]["subscriptionId"]);
-  const std::string resumableUuid = sj::toString(resumableReply["response"]["subscriptionUuidString"]);
+  const std::string resumableUuid =
+      sj::toString(resumableReply["response"]["subscriptionUuidString"]);
 
   std::atomic<bool> publishing{true};
   std::vector<std::thread> threads;
@@ -534,7 +579,8 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
 
   int orderedCount = 0;
   threads.emplace_back([&, ordered] {
-    for (int round = 0; orderedCount < kTotal && std::chrono::steady_clock::now() < deadline; ++round) {
+    for (int round = 0; orderedCount < kTotal && std::chrono::steady_clock::now() < deadline;
+         ++round) {
       const Json::Value reply = read(ordered, round % 2 == 0, 10);
       orderedCount += record(orderedSeen, reply["response"]);
     }
@@ -570,12 +616,15 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
   threads.emplace_back([&] {
     for (int i = 0; i < 300; ++i) {
       const int id = subscribe(topicName_, i % 2 == 0 ? "at_most_once" : "exact_once", 1);
-      churnRepliesOk = churnRepliesOk && sj::toString(read(id, i % 3 == 0, i % 5 == 0 ? 1 : 0)["result"]) == "success";
+      churnRepliesOk =
+          churnRepliesOk &&
+          sj::toString(read(id, i % 3 == 0, i % 5 == 0 ? 1 : 0)["result"]) == "success";
       if (i % 4 == 0) {
-        churnRepliesOk = churnRepliesOk &&
-                         sj::toString(manager_.handleCommand("subscription/unsubscribe",
-                                                             parse(R"({"subscriptionId":)" + std::to_string(id) + "}"))
-                                          ["result"]) == "success";
+        churnRepliesOk =
+            churnRepliesOk &&
+            sj::toString(manager_.handleCommand(
+                "subscription/unsubscribe",
+                parse(R"({"subscriptionId":)" + std::to_string(id) + "}"))["result"]) == "success";
       } else {
         leftOver.push_back(id);
       }
@@ -595,8 +644,10 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
   threads.emplace_back([&] {
     boost::shared_ptr<TopicManager> topics = TopicManager::managerFor("diagnosis");
     for (int i = 0; i < 200; ++i) {
-      manager_.registerSubscriptionFactory(topicName_, boost::make_shared<DiagnosisSubscriptionFactory<LogData> >());
-      manager_.registerCommand("test/custom", [](const std::string&, const Json::Value&) { return Json::Value(1); });
+      manager_.registerSubscriptionFactory(
+          topicName_, boost::make_shared<DiagnosisSubscriptionFactory<LogData> >());
+      manager_.registerCommand(
+          "test/custom", [](const std::string&, const Json::Value&) { return Json::Value(1); });
       manager_.handleCommand("test/custom", Json::Value());
       manager_.unregisterCommand("test/custom");
       sameTopic = sameTopic && topics->getOrCreateTopic<LogData>(topicName_) == topic_;
@@ -609,10 +660,11 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
       m.payload = i;
       ints->publish(m);
 
-      const Json::Value resumed = command(
-          "topic/resumableSubscribe", R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 100000000) +
-                                          R"(,"subscriptionId":)" + std::to_string(resumable) +
-                                          R"(,"subscriptionUuidString":")" + resumableUuid + R"("})");
+      const Json::Value resumed =
+          command("topic/resumableSubscribe",
+                  R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 100000000) +
+                      R"(,"subscriptionId":)" + std::to_string(resumable) +
+                      R"(,"subscriptionUuidString":")" + resumableUuid + R"("})");
       resumedWhileInUse = resumedWhileInUse && sj::toBool(resumed["response"]["isResumeSucceed"]) &&
                           sj::toInt(resumed["response"]["subscriptionId"]) == resumable;
     }

@@ -77,7 +77,7 @@ TEST(DiagnosisResponseTest, ResumableReadReply) {
   response.serverLatestSeqNum = 12;
   response.serverLastAckSeqNum = 10;
   response.msg = boost::make_shared<std::vector<Message<LogData> > >();
-  response.msg->push_back(logMessage(4294967296LL, "first"));       // 2^32: low 32 bits are 0
+  response.msg->push_back(logMessage(4294967296LL, "first"));        // 2^32: low 32 bits are 0
   response.msg->push_back(logMessage(4294967296LL + 77, "second"));  // and 77
   EXPECT_JSON(R"({"result":"success","response":{
                    "info":{"seqNumRange":{"first":"11","last":"12"},
@@ -109,7 +109,8 @@ TEST(DiagnosisMessageJsonTest, SubscriptionRequests) {
   EXPECT_EQ("a/log_message", subscribe.topic);
   EXPECT_EQ(nubo::message::SubscriptionQosExactOnce, subscribe.options.qos);
   EXPECT_EQ(9, subscribe.options.timeoutInSeconds);
-  EXPECT_JSON(R"({"topic":"a/log_message","options":{"qos":"exact_once","timeoutInSeconds":9}})", write(subscribe));
+  EXPECT_JSON(R"({"topic":"a/log_message","options":{"qos":"exact_once","timeoutInSeconds":9}})",
+              write(subscribe));
   try {
     read<dm::SubscribeRequest>(R"({"topic":"t"})");
     ADD_FAILURE();
@@ -122,7 +123,8 @@ TEST(DiagnosisMessageJsonTest, SubscriptionRequests) {
   EXPECT_JSON(R"({"subscriptionId":4,"readMultipleMessages":false})", write(readRequest));
   readRequest.timeoutInMs = 70;
   readRequest.readMultipleMessages = true;
-  EXPECT_JSON(R"({"subscriptionId":4,"readMultipleMessages":true,"timeoutInMs":70})", write(readRequest));
+  EXPECT_JSON(R"({"subscriptionId":4,"readMultipleMessages":true,"timeoutInMs":70})",
+              write(readRequest));
   EXPECT_EQ(boost::optional<int>(70), read<dm::ReadRequest>(R"({"timeoutInMs":70})").timeoutInMs);
   EXPECT_FALSE(read<dm::ReadRequest>(R"({"timeoutInMs":"70"})").timeoutInMs);
   EXPECT_FALSE(read<dm::ReadRequest>(R"({"timeoutInMs":null})").timeoutInMs);
@@ -142,8 +144,9 @@ TEST(DiagnosisMessageJsonTest, SubscriptionRequests) {
   EXPECT_EQ(INT64_MAX, resumable.ackSeqNum);
   EXPECT_EQ(-3, resumable.startSeqNum);
   EXPECT_EQ(4000000000u, resumable.maxReadCount);
-  EXPECT_JSON(R"({"subscriptionId":1,"timeoutInMs":-5,"ackSeqNum":"9223372036854775807","startSeqNum":"-3","maxReadCount":4000000000})",
-              write(resumable));
+  EXPECT_JSON(
+      R"({"subscriptionId":1,"timeoutInMs":-5,"ackSeqNum":"9223372036854775807","startSeqNum":"-3","maxReadCount":4000000000})",
+      write(resumable));
   EXPECT_THROW(read<dm::ResumableReadRequest>(R"({"ackSeqNum":12})"), std::runtime_error);
   EXPECT_THROW(read<dm::ResumableReadRequest>(R"({"ackSeqNum":"12a"})"), boost::bad_lexical_cast);
   EXPECT_THROW(read<dm::ResumableReadRequest>(R"({"maxReadCount":-1})"), std::runtime_error);
@@ -153,15 +156,18 @@ TEST(DiagnosisMessageJsonTest, SubscriptionRequests) {
   EXPECT_EQ(2, resumableSubscribe.subscriptionId);
   EXPECT_EQ("u", resumableSubscribe.subscriptionUuidString);
   EXPECT_EQ(nubo::message::SubscriptionQosResumableMode, resumableSubscribe.options.qos);
-  EXPECT_JSON(R"({"topic":"t","options":{"qos":"resumable_mode","timeoutInSeconds":60},"subscriptionId":2,"subscriptionUuidString":"u"})",
-              write(resumableSubscribe));
+  EXPECT_JSON(
+      R"({"topic":"t","options":{"qos":"resumable_mode","timeoutInSeconds":60},"subscriptionId":2,"subscriptionUuidString":"u"})",
+      write(resumableSubscribe));
 
-  dm::ResumableAckRequest ack = read<dm::ResumableAckRequest>(R"({"subscriptionId":7,"ackSeqNum":"100"})");
+  dm::ResumableAckRequest ack =
+      read<dm::ResumableAckRequest>(R"({"subscriptionId":7,"ackSeqNum":"100"})");
   EXPECT_EQ(7, ack.subscriptionId);
   EXPECT_EQ(100, ack.ackSeqNum);
   EXPECT_JSON(R"({"subscriptionId":7,"ackSeqNum":"100"})", write(ack));
   EXPECT_EQ(5, read<dm::UnsubscribeReqest>(R"({"subscriptionId":5})").subscriptionId);
-  EXPECT_JSON(R"({"subscriptionId":5})", write(read<dm::SubscribeResponse>(R"({"subscriptionId":5})")));
+  EXPECT_JSON(R"({"subscriptionId":5})",
+              write(read<dm::SubscribeResponse>(R"({"subscriptionId":5})")));
 }
 
 TEST(DiagnosisMessageJsonTest, SubscriptionReplies) {
@@ -181,9 +187,11 @@ TEST(DiagnosisMessageJsonTest, SubscriptionReplies) {
   EXPECT_EQ(4, subscribed.serverLastAckSeqNum);
   EXPECT_EQ(5, subscribed.serverOptions.timeoutInSeconds);
 
-  EXPECT_JSON(R"({"serverSeqNumRange":{"first":"-1","last":"-1"},"serverLatestSeqNum":"-1","serverLastAckSeqNum":"-1"})",
-              write(dm::ResumableAckResponse()));
-  dm::ResumableAckResponse acked = read<dm::ResumableAckResponse>(R"({"serverLastAckSeqNum":"12"})");
+  EXPECT_JSON(
+      R"({"serverSeqNumRange":{"first":"-1","last":"-1"},"serverLatestSeqNum":"-1","serverLastAckSeqNum":"-1"})",
+      write(dm::ResumableAckResponse()));
+  dm::ResumableAckResponse acked =
+      read<dm::ResumableAckResponse>(R"({"serverLastAckSeqNum":"12"})");
   EXPECT_EQ(12, acked.serverLastAckSeqNum);
   EXPECT_EQ(0, acked.serverLatestSeqNum);  // missing members read as 0
   EXPECT_EQ(0, acked.serverSeqNumRange.first);
@@ -192,16 +200,18 @@ TEST(DiagnosisMessageJsonTest, SubscriptionReplies) {
       R"({"seqNumRange":{"first":"1","last":"2"},"serverLatestSeqNum":"-9223372036854775808"})");
   EXPECT_EQ(2, info.seqNumRange.last);
   EXPECT_EQ(INT64_MIN, info.serverLatestSeqNum);
-  EXPECT_JSON(R"({"seqNumRange":{"first":"1","last":"2"},"serverSeqNumRange":{"first":"0","last":"0"},
+  EXPECT_JSON(
+      R"({"seqNumRange":{"first":"1","last":"2"},"serverSeqNumRange":{"first":"0","last":"0"},
                   "serverLatestSeqNum":"-9223372036854775808","serverLastAckSeqNum":"0"})",
-              write(info));
+      write(info));
 }
 
 TEST(DiagnosisMessageJsonTest, SnapshotAndStashRecords) {
   dm::ReadSnapshotResponse snapshot;
   snapshot.read = 3;
   snapshot.data = {0x81, 0x00, 0x81};
-  dm::ReadSnapshotResponse snapshotBack = sj::Serializer<dm::ReadSnapshotResponse>::deserialize(write(snapshot));
+  dm::ReadSnapshotResponse snapshotBack =
+      sj::Serializer<dm::ReadSnapshotResponse>::deserialize(write(snapshot));
   EXPECT_EQ(3u, snapshotBack.read);
   EXPECT_EQ(snapshot.data, snapshotBack.data);
   EXPECT_EQ(Json::Value(""), write(dm::ReadSnapshotResponse())["data"]);
@@ -221,22 +231,28 @@ TEST(DiagnosisMessageJsonTest, SnapshotAndStashRecords) {
   stash.read = 1000;
   EXPECT_JSON(R"({"id":4,"read":1000,"data":"UkxFgX/oAwAAgf8Agf8Agf8AgesA"})", write(stash));
 
-  dm::ReadSnapshotRequest readSnapshot = read<dm::ReadSnapshotRequest>(R"({"snapshotId":-2,"offset":10,"size":20})");
+  dm::ReadSnapshotRequest readSnapshot =
+      read<dm::ReadSnapshotRequest>(R"({"snapshotId":-2,"offset":10,"size":20})");
   EXPECT_EQ(-2, readSnapshot.snapshotId);
   EXPECT_JSON(R"({"snapshotId":-2,"offset":10,"size":20})", write(readSnapshot));
-  dm::ReadStashRequest readStash = read<dm::ReadStashRequest>(R"({"id":1,"offset":4294967295,"size":2})");
+  dm::ReadStashRequest readStash =
+      read<dm::ReadStashRequest>(R"({"id":1,"offset":4294967295,"size":2})");
   EXPECT_EQ(4294967295u, readStash.offset);
   EXPECT_JSON(R"({"id":1,"offset":4294967295,"size":2})", write(readStash));
   EXPECT_THROW(read<dm::ReadStashRequest>(R"({"id":-1})"), std::runtime_error);
 
-  EXPECT_JSON(R"({"snapshotId":8})", write(read<dm::UpdateSnapshotResponse>(R"({"snapshotId":8})")));
-  EXPECT_JSON(R"({"snapshotId":8})", write(read<dm::GetSnapshotSizeRequest>(R"({"snapshotId":8})")));
-  EXPECT_JSON(R"({"snapshotId":8})", write(read<dm::ReleaseSnapshotRequest>(R"({"snapshotId":8})")));
+  EXPECT_JSON(R"({"snapshotId":8})",
+              write(read<dm::UpdateSnapshotResponse>(R"({"snapshotId":8})")));
+  EXPECT_JSON(R"({"snapshotId":8})",
+              write(read<dm::GetSnapshotSizeRequest>(R"({"snapshotId":8})")));
+  EXPECT_JSON(R"({"snapshotId":8})",
+              write(read<dm::ReleaseSnapshotRequest>(R"({"snapshotId":8})")));
   EXPECT_JSON(R"({"size":4096})", write(read<dm::GetSnapshotSizeResponse>(R"({"size":4096})")));
   EXPECT_JSON(R"({"id":6})", write(read<dm::CreateStashResponse>(R"({"id":6})")));
   EXPECT_JSON(R"({"id":6,"size":0})", write(read<dm::GetStashSizeResponse>(R"({"id":6})")));
 
-  dm::TriangleLidarModel model = read<dm::TriangleLidarModel>(R"({"a":0.5,"b":-1,"c":2,"d":3.25,"e":1e-3})");
+  dm::TriangleLidarModel model =
+      read<dm::TriangleLidarModel>(R"({"a":0.5,"b":-1,"c":2,"d":3.25,"e":1e-3})");
   EXPECT_EQ(0.5, model.a);
   EXPECT_EQ(-1.0, model.b);
   EXPECT_EQ(0.001, model.e);

@@ -20,7 +20,7 @@ using Bytes = std::vector<unsigned char>;
 // Each test works in a fresh directory of its own under the temporary
 // directory, removed afterwards.
 class FileUtilsTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     std::string tmpl = temp_dir() + "file_utils_test.XXXXXX";
     ASSERT_NE(::mkdtemp(&tmpl[0]), nullptr);
@@ -69,7 +69,7 @@ TEST_F(FileUtilsTest, DirCreateNeedsParentUnlessRecursive) {
   EXPECT_TRUE(dir_exists(at("x/y")));
   EXPECT_TRUE(dir_exists(at("x/y/z")));
 
-  EXPECT_TRUE(dir_create(at("x/y/z"), false));  // already there
+  EXPECT_TRUE(dir_create(at("x/y/z"), false));    // already there
   EXPECT_TRUE(dir_create(at("x//y/w/"), false));  // doubled and trailing separators
   EXPECT_TRUE(dir_exists(at("x/y/w")));
 }
@@ -189,8 +189,8 @@ TEST_F(FileUtilsTest, MoveAcrossFileSystemsCopiesThenDeletes) {
   const std::string other_root = "/dev/shm";
   struct stat s1;
   struct stat s2;
-  if (::stat(other_root.c_str(), &s1) != 0 || ::stat(dir_.c_str(), &s2) != 0 || s1.st_dev == s2.st_dev ||
-      ::access(other_root.c_str(), W_OK) != 0) {
+  if (::stat(other_root.c_str(), &s1) != 0 || ::stat(dir_.c_str(), &s2) != 0 ||
+      s1.st_dev == s2.st_dev || ::access(other_root.c_str(), W_OK) != 0) {
     GTEST_SKIP() << "no second writable file system";
   }
   std::string tmpl = other_root + "/file_utils_test.XXXXXX";
@@ -245,7 +245,8 @@ TEST_F(FileUtilsTest, FileSizeOf2GiBOrMoreIsMinusOne) {
   // Sparse files: no data blocks are written.
   put("max", "");
   put("big", "");
-  if (::truncate64(at("max").c_str(), 2147483647LL) != 0 || ::truncate64(at("big").c_str(), 3221225472LL) != 0) {
+  if (::truncate64(at("max").c_str(), 2147483647LL) != 0 ||
+      ::truncate64(at("big").c_str(), 3221225472LL) != 0) {
     GTEST_SKIP() << "file system refuses large sparse files";
   }
   EXPECT_EQ(file_size(at("max")), 2147483647);

@@ -28,9 +28,9 @@ TEST(JsonConvert, ScalarConversionsFollowTheFormRules) {
     double asDouble;
   };
   const Case cases[] = {
-      {"null", false, 0, 0.0},      {"true", true, 1, 1.0},     {"false", false, 0, 0.0},
-      {"0", false, 0, 0.0},         {"-7", true, -7, -7.0},     {"7", true, 7, 7.0},
-      {"2.9", true, 2, 2.9},        {"-2.9", true, -2, -2.9},   {"0.0", false, 0, 0.0},
+      {"null", false, 0, 0.0}, {"true", true, 1, 1.0},   {"false", false, 0, 0.0},
+      {"0", false, 0, 0.0},    {"-7", true, -7, -7.0},   {"7", true, 7, 7.0},
+      {"2.9", true, 2, 2.9},   {"-2.9", true, -2, -2.9}, {"0.0", false, 0, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -76,8 +76,7 @@ TEST(JsonConvert, RangesAreCheckedPerTarget) {
   EXPECT_THROW(js::toUInt64(Json::Value(-1)), std::runtime_error);
   EXPECT_EQ(js::toUInt64(Json::Value(Json::UInt64(18446744073709551615ULL))),
             18446744073709551615ULL);
-  EXPECT_THROW(js::toInt64(Json::Value(Json::UInt64(9223372036854775808ULL))),
-               std::runtime_error);
+  EXPECT_THROW(js::toInt64(Json::Value(Json::UInt64(9223372036854775808ULL))), std::runtime_error);
   // Reals: truncated, and the bounds are exact powers of two.
   EXPECT_EQ(js::toInt(Json::Value(2147483647.9)), 2147483647);
   EXPECT_THROW(js::toInt(Json::Value(2147483648.0)), std::runtime_error);

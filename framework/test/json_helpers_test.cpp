@@ -97,15 +97,28 @@ TEST(JsonInt64Test, ReadsTextExactly) {
   EXPECT_EQ(js::jsonStringValueToUInt64(Json::Value()), 0u);
   EXPECT_EQ(js::jsonStringValueToInt64(Json::Value()), 0);
   // Up to the first NUL.
-  EXPECT_EQ(js::jsonStringValueToUInt64(Json::Value(std::string("12\0" "34", 5))), 12u);
+  EXPECT_EQ(js::jsonStringValueToUInt64(Json::Value(std::string("12\0"
+                                                                "34",
+                                                                5))),
+            12u);
   for (long long v : std::vector<long long>{INT64_MIN, -1, 0, 1, INT64_MAX}) {
     EXPECT_EQ(js::jsonStringValueToInt64(js::int64ToJsonStringValue(v)), v);
   }
 }
 
 TEST(JsonInt64Test, BadTextIsBadLexicalCast) {
-  const char* const bothBad[] = {"",  " 7", "7 ", "+",   "-",  "+-1", "1e3", "0x10",
-                                 "1.0", "abc", "18446744073709551616", "99999999999999999999"};
+  const char* const bothBad[] = {"",
+                                 " 7",
+                                 "7 ",
+                                 "+",
+                                 "-",
+                                 "+-1",
+                                 "1e3",
+                                 "0x10",
+                                 "1.0",
+                                 "abc",
+                                 "18446744073709551616",
+                                 "99999999999999999999"};
   for (const char* text : bothBad) {
     SCOPED_TRACE(text);
     EXPECT_THROW(js::jsonStringValueToUInt64(Json::Value(text)), boost::bad_lexical_cast);
@@ -157,14 +170,14 @@ TEST(JsonByteArrayTest, RoundTripsAnyBytes) {
 
 TEST(JsonByteArrayTest, MalformedMembersAreInvalidArgumentValue) {
   const Json::Value cases[] = {
-      Json::Value(),                     // null
-      Json::Value(0),                    // number
-      Json::Value(true),                 // boolean
-      parse("[]"),                       // array
-      parse("{}"),                       // object
-      Json::Value("TWE"),                // base64 without its padding
-      Json::Value("T="),                 // base64 with bits missing
-      Json::Value("TWFu"),               // base64, but no run-length stream
+      Json::Value(),                               // null
+      Json::Value(0),                              // number
+      Json::Value(true),                           // boolean
+      parse("[]"),                                 // array
+      parse("{}"),                                 // object
+      Json::Value("TWE"),                          // base64 without its padding
+      Json::Value("T="),                           // base64 with bits missing
+      Json::Value("TWFu"),                         // base64, but no run-length stream
       Json::Value(base64({'R', 'L', 'E', 0x81})),  // header cut short
       Json::Value(base64({'R', 'L', 'X', 0x81, 0x7F, 1, 0, 0, 0, 5})),
   };
@@ -206,11 +219,11 @@ TEST(EigenFormsTest, VectorsAreObjectsOfNamedMembers) {
 
 TEST(JsonByteArrayHostileInputTest, CraftedStreamsAreRejectedWithoutHugeAllocations) {
   const Bytes cases[] = {
-      rleStream(0xFFFFFFFFu, {}),                          // 4 GiB declared, nothing there
-      rleStream(0xFFFFFFFFu, {0x81, 0xFF, 0x00}),          // 4 GiB declared, 255 produced
-      rleStream(1000, {0x81, 0xFF, 0x00}),                 // ends early
-      rleStream(0x10000000u, Bytes(64, 0x81)),             // sentinels only
-      rleStream(5, {0x81}),                                // run token cut off
+      rleStream(0xFFFFFFFFu, {}),                  // 4 GiB declared, nothing there
+      rleStream(0xFFFFFFFFu, {0x81, 0xFF, 0x00}),  // 4 GiB declared, 255 produced
+      rleStream(1000, {0x81, 0xFF, 0x00}),         // ends early
+      rleStream(0x10000000u, Bytes(64, 0x81)),     // sentinels only
+      rleStream(5, {0x81}),                        // run token cut off
   };
   for (const Bytes& stream : cases) {
     EXPECT_EQ(byteFormError(Json::Value(base64(stream))), "value") << stream.size();
@@ -232,8 +245,8 @@ TEST(JsonByteArrayHostileInputTest, RandomTextFailsCleanly) {
       for (unsigned char& b : tokens) {
         b = static_cast<unsigned char>(random() % 4 ? random() : 0x81);
       }
-      text = base64(rleStream(static_cast<std::uint32_t>(random() % 2 ? random() : random() % 4096),
-                              tokens));
+      text = base64(
+          rleStream(static_cast<std::uint32_t>(random() % 2 ? random() : random() % 4096), tokens));
     } else {
       const std::size_t n = random() % 40;
       for (std::size_t i = 0; i < n; ++i) text += alphabet[random() % (sizeof alphabet - 1)];

@@ -124,7 +124,8 @@ TEST(LogData, FailedParseKeepsThePreviousContent) {
 
   // A failure on a text record leaves it a text record.
   LogData text("s", util::LogLevelInfo, "keep");
-  EXPECT_THROW(text.setJsonLogByStringOfJson(static_cast<const char*>(nullptr)), std::runtime_error);
+  EXPECT_THROW(text.setJsonLogByStringOfJson(static_cast<const char*>(nullptr)),
+               std::runtime_error);
   expectTextRecord(text, "s", util::LogLevelInfo, "keep");
 }
 
@@ -186,8 +187,8 @@ TEST(LogLevelJson, NamesBothWays) {
       EXPECT_STREQ("unknown log level", e.what());
     }
   }
-  for (const Json::Value& notString : {Json::Value(2), Json::Value(), Json::Value(true),
-                                       Json::Value(Json::arrayValue)}) {
+  for (const Json::Value& notString :
+       {Json::Value(2), Json::Value(), Json::Value(true), Json::Value(Json::arrayValue)}) {
     try {
       S::deserialize(notString);
       ADD_FAILURE() << notString.toStyledString();
@@ -239,17 +240,16 @@ TEST(LogDataJson, ReadsTextAndJsonRecords) {
                    util::LogLevelFatal, "");
 
   // The payload wins over a given text, which is recomputed.
-  const LogData json = S::deserialize(
-      parse("{\"logSource\":\"s\",\"logLevel\":\"info\",\"isJsonLog\":true,"
-            "\"jsonOfLog\":{ \"k\" : [ 1 ] },\"stringOfLog\":\"ignored\"}"));
+  const LogData json =
+      S::deserialize(parse("{\"logSource\":\"s\",\"logLevel\":\"info\",\"isJsonLog\":true,"
+                           "\"jsonOfLog\":{ \"k\" : [ 1 ] },\"stringOfLog\":\"ignored\"}"));
   EXPECT_TRUE(json.isJsonLog);
   EXPECT_EQ(parse("{\"k\":[1]}"), *json.jsonOfLog);
   EXPECT_EQ("{\"k\":[1]}", json.stringOfLog);
   EXPECT_EQ("s", json.logSource);
 
   // A JSON record without payload carries null.
-  const LogData nullJson =
-      S::deserialize(parse("{\"logLevel\":\"warn\",\"isJsonLog\":true}"));
+  const LogData nullJson = S::deserialize(parse("{\"logLevel\":\"warn\",\"isJsonLog\":true}"));
   EXPECT_TRUE(nullJson.isJsonLog);
   EXPECT_EQ("null", nullJson.stringOfLog);
   EXPECT_NE(LogData::s_spNullJsonLog.get(), nullJson.jsonOfLog.get());
@@ -261,7 +261,8 @@ TEST(LogDataJson, ReadFailuresLeaveTheTargetUnchanged) {
     const char* json;
     const char* message;  // null: any std::runtime_error
   } cases[] = {
-      {"{\"logSource\":\"s\",\"logLevel\":2,\"stringOfLog\":\"m\"}", "value of log level is not string"},
+      {"{\"logSource\":\"s\",\"logLevel\":2,\"stringOfLog\":\"m\"}",
+       "value of log level is not string"},
       {"{\"logSource\":\"s\",\"stringOfLog\":\"m\"}", "value of log level is not string"},
       {"{\"logSource\":\"s\",\"logLevel\":\"info\",\"isJsonLog\":false}", nullptr},
       {"{\"logSource\":\"s\",\"logLevel\":\"info\",\"stringOfLog\":5}", nullptr},

@@ -280,7 +280,7 @@ TEST(LogManagerDelivery, SinksRunOutsideTheLock) {
     if (nested) return;
     nested = true;
     unlocked = LogManagerTestAccess::isUnlocked(manager);
-    if (!unlocked) return;  // calling back would deadlock
+    if (!unlocked) return;                              // calling back would deadlock
     manager.append("s", util::LogLevelInfo, "nested");  // a sink that logs itself
     manager.removeAppender(self);
   });

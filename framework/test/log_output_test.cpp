@@ -82,12 +82,12 @@ const char* unreadableText() {
   return static_cast<const char*>(p);
 }
 
-#define CHILD_CHECK(condition)                                                    \
-  do {                                                                            \
-    if (!(condition)) {                                                           \
+#define CHILD_CHECK(condition)                                                           \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      return 1;                                                                   \
-    }                                                                             \
+      return 1;                                                                          \
+    }                                                                                    \
   } while (0)
 
 // Scenarios that need the process-wide log state as it is before anything has
@@ -103,7 +103,8 @@ int childInstallsBeforeLogging() {
   auto capture = boost::make_shared<LogCapture>(util::LogLevelInfo);
   mine->addAppender(capture);
   util::warn_out("child.install", "to %s", "mine");
-  CHILD_CHECK(capture->count(LogCapture::with("child.install", util::LogLevelWarn, "to mine")) == 1);
+  CHILD_CHECK(capture->count(LogCapture::with("child.install", util::LogLevelWarn, "to mine")) ==
+              1);
   return 0;
 }
 
@@ -272,16 +273,15 @@ TEST(LogFunctions, FreeFunctionsLogAtTheirLevels) {
   viaVlog(s, util::LogLevelError, "vlog %s-%d", "x", 7);
   viaVwarn(s, "vwarn %x", 255u);
   util::info_out(s, "plain 100%%");
-  expectRecords(recordsFrom(*capture, source),
-                {{source, util::LogLevelDebug, "debug 0"},
-                 {source, util::LogLevelInfo, "info 1"},
-                 {source, util::LogLevelWarn, "warn 2"},
-                 {source, util::LogLevelError, "error 3"},
-                 {source, util::LogLevelFatal, "fatal 4.0"},
-                 {source, util::LogLevelWarn, "log 00042"},
-                 {source, util::LogLevelError, "vlog x-7"},
-                 {source, util::LogLevelWarn, "vwarn ff"},
-                 {source, util::LogLevelInfo, "plain 100%"}});
+  expectRecords(recordsFrom(*capture, source), {{source, util::LogLevelDebug, "debug 0"},
+                                                {source, util::LogLevelInfo, "info 1"},
+                                                {source, util::LogLevelWarn, "warn 2"},
+                                                {source, util::LogLevelError, "error 3"},
+                                                {source, util::LogLevelFatal, "fatal 4.0"},
+                                                {source, util::LogLevelWarn, "log 00042"},
+                                                {source, util::LogLevelError, "vlog x-7"},
+                                                {source, util::LogLevelWarn, "vwarn ff"},
+                                                {source, util::LogLevelInfo, "plain 100%"}});
 }
 
 TEST(LogFunctions, JsonRecords) {

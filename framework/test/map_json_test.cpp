@@ -16,10 +16,10 @@
 namespace js = nubo::system::serialization::json;
 namespace nt = nubo::testing;
 namespace lp = nubo::features::location_provider;
-using nt::parseJson;
-using nt::ReadError;
 using nt::byteArray;
 using nt::oversizedStream;
+using nt::parseJson;
+using nt::ReadError;
 using nubo::core::Location;
 using nubo::core::Pose;
 using nubo::core::Rotation;

@@ -55,8 +55,8 @@ TEST(MessageFormsTest, BaseAndImuRecords) {
   estimation.angularDifference = -0.5f;
   EXPECT_EQ(js::Serializer<MovementEstimation>::serialize(estimation),
             parse(R"({"positionDifference": {"x": 2.0, "y": 3.0}, "angularDifference": -0.5})"));
-  const MovementEstimation partial = js::Serializer<MovementEstimation>::deserialize(
-      parse(R"({"positionDifference": {"y": 4}})"));
+  const MovementEstimation partial =
+      js::Serializer<MovementEstimation>::deserialize(parse(R"({"positionDifference": {"y": 4}})"));
   EXPECT_EQ(partial.positionDifference, Eigen::Vector2f(0.0f, 4.0f));
   EXPECT_EQ(partial.angularDifference, 0.0f);
 
@@ -87,8 +87,8 @@ TEST(MessageFormsTest, LidarPointsAreBase64OfTheBinaryForm) {
   points[2].distance = 2.0f;
   points[2].angle = 1.0f;
   points[2].valid = true;
-  const Bytes binary = {3, 0, 0, 0, 0x05, 0, 0, 0, 0, 0, 0, 0, 0x3F, 0, 0, 0x80, 0x3F,
-                        0, 0, 0xC0, 0x3F, 0, 0, 0, 0x40};
+  const Bytes binary = {3, 0, 0,    0,    0x05, 0, 0,    0,    0, 0, 0, 0,   0x3F,
+                        0, 0, 0x80, 0x3F, 0,    0, 0xC0, 0x3F, 0, 0, 0, 0x40};
   std::string text;
   nb::system::util::encodeBase64(binary.data(), text, static_cast<unsigned int>(binary.size()));
   const Json::Value json = js::Serializer<std::vector<LidarScanPoint> >::serialize(points);
@@ -130,8 +130,8 @@ TEST(MessageFormsTest, FlattenedPointsCarryLittleEndianImages) {
 
 TEST(MessageFormsTest, FlattenedReadersTakeWholeImagesOnly) {
   typedef js::Serializer<std::vector<FlattenDepthCameraScanPoint> > VectorForm;
-  const Bytes twenty = {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40, 0, 0, 0x80, 0x40,
-                       1, 2, 3, 4};
+  const Bytes twenty = {0,    0,    0x80, 0x3F, 0,    0,    0, 0x40, 0, 0,
+                        0x40, 0x40, 0,    0,    0x80, 0x40, 1, 2,    3, 4};
   const std::vector<FlattenDepthCameraScanPoint> one =
       VectorForm::deserialize(js::Serializer<Bytes>::serialize(twenty));
   ASSERT_EQ(one.size(), 1u);

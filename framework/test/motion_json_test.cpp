@@ -9,12 +9,12 @@
 
 namespace nt = nubo::testing;
 namespace mp = nubo::features::motion_planner;
+using nt::parseJson;
+using nt::ReadError;
 using nubo::core::Location;
 using nubo::features::Region;
 using nubo::features::location_provider::AuxLocalizationSource;
 using nubo::features::location_provider::AuxLocalizationStatus;
-using nt::parseJson;
-using nt::ReadError;
 using Locations = std::vector<Location>;
 using V2 = Eigen::Matrix<float, 2, 1, 0, 2, 1>;
 
@@ -132,8 +132,7 @@ TEST(MotionJsonTest, Writers) {
       nt::writes("path result", pathResult({Location(1, 2, 3)}, 1),
                  parseJson(R"({"path_points": [[1.0, 2.0]],
                                "result_type": "RemotePathFinderResultTypeSuccess"})")),
-      nt::writes("path result failed", pathResult({}, 2),
-                 parseJson(R"({"path_points": null,
+      nt::writes("path result failed", pathResult({}, 2), parseJson(R"({"path_points": null,
                                "result_type": "RemotePathFinderResultTypeFail"})")),
       nt::writes("path result cancelled keeps the wire spelling", pathResult({}, 3),
                  parseJson(R"({"path_points": null,
@@ -167,9 +166,10 @@ TEST(MotionJsonTest, Writers) {
       nt::writes("recovery with neither", recoverOptions(boost::none, boost::none), Json::Value()),
 
       nt::writes("region", kRegion,
-                 regionJson(7, 2, std::string(R"({"label": "kitchen", "rad": 0.5, "type": -3,
+                 regionJson(7, 2,
+                            std::string(R"({"label": "kitchen", "rad": 0.5, "type": -3,
                                                   "points": )") +
-                                      kRegionCorners + "}")),
+                                kRegionCorners + "}")),
 
       nt::writes("aux localization status", auxStatus(2, true, false, 42),
                  parseJson(R"({"source": 2, "enableMapUpdate": true, "isSupported": false,
@@ -190,8 +190,7 @@ TEST(MotionJsonTest, Readers) {
                                  EXPECT_TRUE(p.getPoints().empty());
                                }),
 
-      nt::reads("path result",
-                parseJson(R"({"path_points": [[1, 2]],
+      nt::reads("path result", parseJson(R"({"path_points": [[1, 2]],
                               "result_type": "RemotePathFinderResultTypeCancled"})"),
                 pathResult({Location(1, 2, 0)}, 3)),
       nt::reads("path result success",
@@ -202,9 +201,8 @@ TEST(MotionJsonTest, Readers) {
       nt::reads("path result with the correct spelling of cancelled",
                 parseJson(R"({"result_type": "RemotePathFinderResultTypeCancelled"})"),
                 pathResult({}, 0)),
-      nt::readFails<mp::RemotePathFinderResult>("path result type a number",
-                                                parseJson(R"({"result_type": 1})"),
-                                                ReadError::Library),
+      nt::readFails<mp::RemotePathFinderResult>(
+          "path result type a number", parseJson(R"({"result_type": 1})"), ReadError::Library),
 
       nt::reads("move options",
                 parseJson(R"({"flags": ["appending", "with_yaw"], "speed_ratio": 0.5})"),
@@ -240,8 +238,7 @@ TEST(MotionJsonTest, Readers) {
                 recoverOptions(5000, mp::Any)),
       nt::reads("recovery time truncated", parseJson(R"({"max_recover_time": 7.9})"),
                 recoverOptions(7, boost::none)),
-      nt::reads("recovery time a string is left unset",
-                parseJson(R"({"max_recover_time": "7"})"),
+      nt::reads("recovery time a string is left unset", parseJson(R"({"max_recover_time": "7"})"),
                 recoverOptions(boost::none, boost::none)),
       nt::reads("recovery time true is numeric", parseJson(R"({"max_recover_time": true})"),
                 recoverOptions(1, boost::none)),
@@ -258,9 +255,10 @@ TEST(MotionJsonTest, Readers) {
                                                     parseJson(R"({"max_recover_time": 3e9})"),
                                                     ReadError::Library),
 
-      nt::reads("region", parseJson(std::string(R"({"id": 7, "label": "kitchen", "rad": 0.5,
+      nt::reads("region",
+                parseJson(std::string(R"({"id": 7, "label": "kitchen", "rad": 0.5,
                                                     "type": -3, "number": 2, "points": )") +
-                                    kRegionCorners + "}"),
+                          kRegionCorners + "}"),
                 kRegion),
       nt::reads("region with five points takes the first four",
                 parseJson(R"({"points": [{"x": 1}, {"x": 2}, {"x": 3}, {"x": 4}, {"x": 5}]})"),
@@ -268,16 +266,16 @@ TEST(MotionJsonTest, Readers) {
       nt::reads("region with two points leaves the other corners at zero",
                 parseJson(R"({"points": [{"x": 1, "y": 2}, {"y": 3}]})"),
                 region(0, "", V2(1, 2), V2(0, 3), V2(0, 0), V2(0, 0), 0, 0, 0)),
-      nt::reads("region negative id and number keep their unsigned image",
-                parseJson(R"({"id": -1, "number": -2, "rad": 0.1})"),
-                region(4294967295u, "", V2(0, 0), V2(0, 0), V2(0, 0), V2(0, 0), 0.1f, 0,
-                       4294967294u)),
+      nt::reads(
+          "region negative id and number keep their unsigned image",
+          parseJson(R"({"id": -1, "number": -2, "rad": 0.1})"),
+          region(4294967295u, "", V2(0, 0), V2(0, 0), V2(0, 0), V2(0, 0), 0.1f, 0, 4294967294u)),
       nt::reads("region from nothing", parseJson("{}"), Region()),
       nt::readFails<Region>("region fifth point malformed",
                             parseJson(R"({"points": [{}, {}, {}, {}, {"x": "far"}]})"),
                             ReadError::Library),
-      nt::readFails<Region>("region id beyond the signed range",
-                            parseJson(R"({"id": 3000000000})"), ReadError::Library),
+      nt::readFails<Region>("region id beyond the signed range", parseJson(R"({"id": 3000000000})"),
+                            ReadError::Library),
 
       nt::reads("aux localization status",
                 parseJson(R"({"source": 2, "enableMapUpdate": true, "isSupported": false,
@@ -301,8 +299,7 @@ TEST(MotionJsonTest, RoundTrips) {
       nt::roundTrip("movement", mp::RotateOnly),
       nt::roundTrip("recovery options", recoverOptions(-20, mp::NoMove)),
       nt::roundTrip("region", region(2147483647u, "living \"room\"", V2(0.1f, 0.2f),
-                                     V2(-0.3f, 1e-20f), V2(5, 6), V2(7, 8), 3.1415927f, 1,
-                                     12)),
+                                     V2(-0.3f, 1e-20f), V2(5, 6), V2(7, 8), 3.1415927f, 1, 12)),
       nt::roundTrip("aux localization status", auxStatus(3, false, true, -42)),
   });
 }

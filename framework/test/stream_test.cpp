@@ -31,7 +31,7 @@ using Bytes = std::vector<unsigned char>;
 namespace {
 
 class MockStream : public io::IStream {
- public:
+public:
   MOCK_METHOD(bool, isOpen, (), (const, override));
   MOCK_METHOD(bool, canRead, (), (const, override));
   MOCK_METHOD(bool, canWrite, (), (const, override));
@@ -56,9 +56,7 @@ std::string runtimeErrorOf(F f) {
   return "";
 }
 
-Bytes contentOf(const MemoryWriteStream& s) {
-  return Bytes(s.buffer(), s.buffer() + s.size());
-}
+Bytes contentOf(const MemoryWriteStream& s) { return Bytes(s.buffer(), s.buffer() + s.size()); }
 
 Bytes readFile(const std::string& path) {
   Bytes bytes;
@@ -78,7 +76,7 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 }
 
 class TempDir : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dir_ = boost::filesystem::temp_directory_path() /
            boost::filesystem::unique_path("nbsdk-stream-%%%%-%%%%-%%%%");
@@ -284,14 +282,22 @@ TEST(MemoryReadStreamTest, OwningFlagsReleaseTheBuffer) {
   // The leak checker of the sanitizer build fails this test if a buffer is
   // not released, also for a size of 0.
   void* malloced = std::calloc(16, 1);
-  { MemoryReadStream s(static_cast<unsigned char*>(malloced), 16,
-                       MemoryReadStream::MemoryReadStreamFlagOwnFree); }
-  { MemoryReadStream s(static_cast<unsigned char*>(std::calloc(4, 1)), 0,
-                       MemoryReadStream::MemoryReadStreamFlagOwnFree); }
-  { MemoryReadStream s(new unsigned char[16](), 16,
-                       MemoryReadStream::MemoryReadStreamFlagOwnDeleteArray); }
-  { MemoryReadStream s(new unsigned char[1](), 0,
-                       MemoryReadStream::MemoryReadStreamFlagOwnDeleteArray); }
+  {
+    MemoryReadStream s(static_cast<unsigned char*>(malloced), 16,
+                       MemoryReadStream::MemoryReadStreamFlagOwnFree);
+  }
+  {
+    MemoryReadStream s(static_cast<unsigned char*>(std::calloc(4, 1)), 0,
+                       MemoryReadStream::MemoryReadStreamFlagOwnFree);
+  }
+  {
+    MemoryReadStream s(new unsigned char[16](), 16,
+                       MemoryReadStream::MemoryReadStreamFlagOwnDeleteArray);
+  }
+  {
+    MemoryReadStream s(new unsigned char[1](), 0,
+                       MemoryReadStream::MemoryReadStreamFlagOwnDeleteArray);
+  }
   SUCCEED();
 }
 
@@ -409,7 +415,7 @@ TEST_F(FileStreamTest, ReadWriteStreamMixesDirectionsAndTracksItsSize) {
   unsigned char out[2] = {};
   EXPECT_EQ(stream.read(out, 2), 2);
   EXPECT_EQ(stream.write("\x09\x08\x07\x06", 4), 4);  // overwrites 3, 4 and grows
-  EXPECT_TRUE(stream.endOfStream());                    // size refreshed to 6
+  EXPECT_TRUE(stream.endOfStream());                  // size refreshed to 6
   stream.seek(io::SeekTypeBegin, 5);
   EXPECT_FALSE(stream.endOfStream());
   EXPECT_EQ(stream.read(out, 1), 1);
@@ -451,19 +457,19 @@ TEST(StreamOperatorsTest, ByteLayoutsAreLittleEndian) {
   MemoryWriteStream s(0);
   s << true << false << 'A' << static_cast<unsigned char>(0xFE) << static_cast<signed char>(-2)
     << static_cast<unsigned short>(0x1234) << static_cast<short>(-2) << 0x01020304u << -2
-    << 0x0102030405060708ull << -2ll << 1.0f << -2.0 << Bytes{0xAA, 0xBB, 0xCC}
-    << std::string("hi") << std::string();
+    << 0x0102030405060708ull << -2ll << 1.0f << -2.0 << Bytes{0xAA, 0xBB, 0xCC} << std::string("hi")
+    << std::string();
   const Bytes expected = {
-      0x01, 0x00, 0x41, 0xFE, 0xFE,                                   // bool, chars
-      0x34, 0x12, 0xFE, 0xFF,                                         // shorts
-      0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF,                 // ints
-      0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,                 // unsigned long long
-      0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,                 // long long
-      0x00, 0x00, 0x80, 0x3F,                                         // 1.0f
-      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0,                 // -2.0
-      0x03, 0x00, 0x00, 0x00, 0xAA, 0xBB, 0xCC,                       // 3 bytes in 7
-      0x02, 0x00, 0x00, 0x00, 'h',  'i',                              // string
-      0x00, 0x00, 0x00, 0x00,                                         // empty string
+      0x01, 0x00, 0x41, 0xFE, 0xFE,                    // bool, chars
+      0x34, 0x12, 0xFE, 0xFF,                          // shorts
+      0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF,  // ints
+      0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,  // unsigned long long
+      0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // long long
+      0x00, 0x00, 0x80, 0x3F,                          // 1.0f
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0,  // -2.0
+      0x03, 0x00, 0x00, 0x00, 0xAA, 0xBB, 0xCC,        // 3 bytes in 7
+      0x02, 0x00, 0x00, 0x00, 'h',  'i',               // string
+      0x00, 0x00, 0x00, 0x00,                          // empty string
   };
   EXPECT_EQ(contentOf(s), expected);
 }
@@ -474,9 +480,9 @@ TEST(StreamOperatorsTest, EveryFormRoundTrips) {
   MemoryWriteStream out(0);
   const std::string text("with\0nul", 8);
   out << true << 'z' << static_cast<unsigned char>(200) << static_cast<signed char>(-100)
-      << static_cast<unsigned short>(65535) << static_cast<short>(-32768) << UINT32_MAX
-      << INT32_MIN << UINT64_MAX << static_cast<long long>(INT64_MIN)
-      << std::numeric_limits<float>::denorm_min() << -0.1 << Bytes{} << text << std::string();
+      << static_cast<unsigned short>(65535) << static_cast<short>(-32768) << UINT32_MAX << INT32_MIN
+      << UINT64_MAX << static_cast<long long>(INT64_MIN) << std::numeric_limits<float>::denorm_min()
+      << -0.1 << Bytes{} << text << std::string();
 
   MemoryReadStream in(out.buffer(), out.size(), MemoryReadStream::MemoryReadStreamFlagBorrow);
   bool b = false;
@@ -555,7 +561,7 @@ namespace {
 // A stream that reads like a BufferStreamAdaptor but cannot tell how much it
 // holds, and delivers at most `step` bytes per call (as a socket would).
 class TrickleStream : public io::IStream {
- public:
+public:
   TrickleStream(const Bytes& bytes, unsigned int step) : bytes_(bytes), step_(step) {}
   bool isOpen() const override { return true; }
   bool canRead() const override { return true; }
@@ -573,7 +579,7 @@ class TrickleStream : public io::IStream {
   std::int32_t tell() override { return static_cast<std::int32_t>(position_); }
   void seek(io::SeekType, std::int32_t) override { throw std::runtime_error("not supported"); }
 
- private:
+private:
   Bytes bytes_;
   unsigned int step_;
   std::size_t position_ = 0;
@@ -608,7 +614,7 @@ TEST(StreamHostileInputTest, StatedCountsNeverOutgrowTheInput) {
       withCount(0xFFFFFFFFu, {}),
       withCount(0xFFFFFFFFu, Bytes(100, 'x')),
       withCount(0x80000000u, Bytes(3, 0)),
-      withCount((1u << 20) + 1, Bytes(1u << 20, 'y')),  // just past a direct read, one byte short
+      withCount((1u << 20) + 1, Bytes(1u << 20, 'y')),   // just past a direct read, one byte short
       withCount(2, {'a', 'b', 0xFF, 0xFF, 0xFF, 0xFF}),  // good string, huge vector
       withCount(3, {'a'}),
       {1, 0},

@@ -35,7 +35,8 @@ TEST(StringUtilsToString, LongDoubleTextIsCutTo63Characters) {
   ASSERT_GT(std::string(full).size(), 300u);
   EXPECT_EQ(to_string(-1e300), std::string(full, 63));
   // 2^203 has 62 integer digits: the cut leaves them and the decimal point.
-  EXPECT_EQ(to_string(std::ldexp(1.0, 203)), "12855504354071922204335696738729300820177623950262342682411008.");
+  EXPECT_EQ(to_string(std::ldexp(1.0, 203)),
+            "12855504354071922204335696738729300820177623950262342682411008.");
   EXPECT_EQ(to_string(1e20), "100000000000000000000.000000");
 }
 
@@ -282,14 +283,26 @@ TEST(StringUtilsUtf8, DropsInvalidSequences) {
     std::wstring expected;
   };
   const Case cases[] = {
-      {std::string("\x41\xC0\x80\x42"), L"AB"},     // overlong two-byte form
-      {std::string("\xE0\x80\xAF" "A"), L"A"},      // overlong three-byte form
-      {std::string("\xED\xA0\x80" "A"), L"A"},      // surrogate
-      {std::string("\xF4\x90\x80\x80" "A"), L"A"},  // above U+10FFFF
-      {std::string("\xF5\x80" "A"), L"A"},          // byte that never starts a sequence
-      {std::string("\xE2\x82" "A"), L"A"},          // truncated, then ASCII
-      {std::string("\xE2\x82"), L""},               // truncated at the end
-      {std::string("\x80\xBF" "A"), L"A"},          // stray continuation bytes
+      {std::string("\x41\xC0\x80\x42"), L"AB"},  // overlong two-byte form
+      {std::string("\xE0\x80\xAF"
+                   "A"),
+       L"A"},  // overlong three-byte form
+      {std::string("\xED\xA0\x80"
+                   "A"),
+       L"A"},  // surrogate
+      {std::string("\xF4\x90\x80\x80"
+                   "A"),
+       L"A"},  // above U+10FFFF
+      {std::string("\xF5\x80"
+                   "A"),
+       L"A"},  // byte that never starts a sequence
+      {std::string("\xE2\x82"
+                   "A"),
+       L"A"},                          // truncated, then ASCII
+      {std::string("\xE2\x82"), L""},  // truncated at the end
+      {std::string("\x80\xBF"
+                   "A"),
+       L"A"},                                                         // stray continuation bytes
       {std::string("\xC3\xC3\xA9"), std::wstring(1, wchar_t(0xE9))},  // resumes at a new start
   };
   for (const Case& c : cases) {
@@ -301,8 +314,13 @@ TEST(StringUtilsUtf8, DropsInvalidSequences) {
 }
 
 TEST(StringUtilsUtf8, EncodesAndDropsInvalidCharacters) {
-  const std::wstring wide{L'A', wchar_t(0xE9), wchar_t(0xD800), wchar_t(0x20AC), wchar_t(0x110000),
-                          wchar_t(0x1F600), wchar_t(-1)};
+  const std::wstring wide{L'A',
+                          wchar_t(0xE9),
+                          wchar_t(0xD800),
+                          wchar_t(0x20AC),
+                          wchar_t(0x110000),
+                          wchar_t(0x1F600),
+                          wchar_t(-1)};
   std::string out = "junk";
   ASSERT_TRUE(wcs_to_utf8(out, wide));
   EXPECT_EQ(out, "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
@@ -325,14 +343,14 @@ TEST(StringUtilsUtf8, NullTextWithLengthFails) {
 
 // Switches LC_CTYPE for one test and restores it afterwards.
 class CtypeLocale {
- public:
+public:
   explicit CtypeLocale(const char* name) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
     ok_ = std::setlocale(LC_CTYPE, name) != nullptr;
   }
   ~CtypeLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
   bool ok() const { return ok_; }
 
- private:
+private:
   std::string saved_;
   bool ok_ = false;
 };
@@ -408,7 +426,8 @@ TEST(StringUtilsSplit, Cases) {
       {"a,,,b", 2, false, {"a", ",,b"}},
   };
   for (const SplitCase& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " max " + to_string(c.max_parts) + (c.merge ? " merge" : ""));
+    SCOPED_TRACE(std::string(c.text) + " max " + to_string(c.max_parts) +
+                 (c.merge ? " merge" : ""));
     EXPECT_EQ(split(c.text, ',', c.max_parts, c.merge), c.expected);
   }
 }

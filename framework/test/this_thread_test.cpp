@@ -45,8 +45,8 @@ TEST(SetCurrentThreadName, LongNamesAreTrimmedWithAWarning) {
   const char* names[] = {"sixteen_chars_16", "a much longer thread name"};
   for (const std::string name : names) {
     EXPECT_EQ(name.substr(0, 15), nameOfThreadNamed(name));
-    const std::string warning = "Setting thread name to " + name +
-                                ", but exceed the length limit (16 bytes), trimming";
+    const std::string warning =
+        "Setting thread name to " + name + ", but exceed the length limit (16 bytes), trimming";
     EXPECT_TRUE(capture->waitFor(LogCapture::with(kSource, util::LogLevelWarn, warning)))
         << warning;
     EXPECT_EQ(1u, capture->count(LogCapture::with(kSource, util::LogLevelWarn, warning)));

@@ -72,15 +72,17 @@ std::vector<int> readAll(IntSubscription& s) {
 }
 
 nubo::system::util::diagnosis_message::ResumableReadResponse<int> resumableRead(IntSubscription& s,
-                                                                               std::int64_t ack,
-                                                                               std::int64_t start,
-                                                                               unsigned int max) {
+                                                                                std::int64_t ack,
+                                                                                std::int64_t start,
+                                                                                unsigned int max) {
   IntSubscription::Lock lock(s);
-  if (lock.topic() == nullptr) return nubo::system::util::diagnosis_message::ResumableReadResponse<int>();
+  if (lock.topic() == nullptr)
+    return nubo::system::util::diagnosis_message::ResumableReadResponse<int>();
   return lock.topic()->resumableRead_(&s, ack, start, max);
 }
 
-std::vector<int> payloadsOf(const nubo::system::util::diagnosis_message::ResumableReadResponse<int>& r) {
+std::vector<int> payloadsOf(
+    const nubo::system::util::diagnosis_message::ResumableReadResponse<int>& r) {
   std::vector<int> payloads;
   if (r.msg) {
     for (const Message<int>& m : *r.msg) payloads.push_back(m.payload);
@@ -94,7 +96,7 @@ void publishRange(IntTopic& topic, int from, int to) {
 
 // A topic whose idle ages run on a clock the test moves.
 class TopicTest : public ::testing::Test {
- protected:
+protected:
   TopicTest() : nowInMs_(std::make_shared<std::atomic<std::int64_t> >(1000000)) {
     std::shared_ptr<std::atomic<std::int64_t> > now = nowInMs_;
     topic_.setClock([now] { return now->load(); });
@@ -121,8 +123,8 @@ TEST(GenericMapTest, TypedLookupReplacementAndCopies) {
 
   {
     nubo::system::GenericMap<std::string> copy(map);  // clones every holder
-    map.set("a", std::string("text"));                 // replacing deletes the old holder
-    EXPECT_FALSE(watch.expired());                     // the copy still holds the value
+    map.set("a", std::string("text"));                // replacing deletes the old holder
+    EXPECT_FALSE(watch.expired());                    // the copy still holds the value
     EXPECT_EQ(5, **copy.get<boost::shared_ptr<int> >("a"));
   }
   EXPECT_TRUE(watch.expired());
@@ -208,7 +210,8 @@ TEST_F(TopicTest, NewSubscriptionSeesOnlyLaterMessages) {
     publishRange(topic_, 1, 7);
   }
   EXPECT_EQ(7, topic_.lastSeqNum());
-  EXPECT_EQ(range(-1, -1), topic_.storedSeqNumRange());  // the last subscription took its messages along
+  EXPECT_EQ(range(-1, -1),
+            topic_.storedSeqNumRange());  // the last subscription took its messages along
 
   IntSubscription late = topic_.subscribe(options(nubo::message::SubscriptionQosAtLeastOnce));
   EXPECT_EQ(7, late.lastAckSeqNum());
@@ -256,11 +259,12 @@ TEST_F(TopicTest, OrderedReadsAndTheSlowestSubscriptionHoldsMessages) {
   }
   // The acknowledged message itself stays.
   EXPECT_EQ(range(4, 8), topic_.storedSeqNumRange());
-  nubo::system::util::diagnosis_message::ResumableReadResponse<int> r = resumableRead(slow, 5, 100, 0);
+  nubo::system::util::diagnosis_message::ResumableReadResponse<int> r =
+      resumableRead(slow, 5, 100, 0);
   EXPECT_EQ(5, r.serverLastAckSeqNum);
   EXPECT_EQ(range(5, 8), topic_.storedSeqNumRange());
 
-  { IntSubscription gone(std::move(slow)); }  // moved away, then destroyed
+  { IntSubscription gone(std::move(slow)); }           // moved away, then destroyed
   EXPECT_EQ(range(8, 8), topic_.storedSeqNumRange());  // fast has everything, latest needs one
 }
 
@@ -295,7 +299,8 @@ TEST_F(TopicTest, ResumableBatchesAndAcknowledgement) {
   EXPECT_EQ(1500, r.serverLastAckSeqNum);
 
   // Acknowledgements at or below the current one, or not above 0, change nothing.
-  for (std::int64_t ack : {std::int64_t(0), std::int64_t(-7), std::int64_t(1500), std::int64_t(1000)}) {
+  for (std::int64_t ack :
+       {std::int64_t(0), std::int64_t(-7), std::int64_t(1500), std::int64_t(1000)}) {
     r = resumableRead(s, ack, 2001, 0);
     EXPECT_EQ(1500, r.serverLastAckSeqNum) << ack;
   }
@@ -319,10 +324,10 @@ TEST_F(TopicTest, IdleSubscriptionsAreRetiredByTheNextPublication) {
   publishRange(topic_, 1, 3);
   advanceSeconds(2);
   int payload = 0;
-  ASSERT_TRUE(readOne(busy, payload));  // touched 2 s after the start
+  ASSERT_TRUE(readOne(busy, payload));                 // touched 2 s after the start
   EXPECT_EQ(range(1, 3), topic_.storedSeqNumRange());  // idle still needs 1..3
 
-  advanceSeconds(29);  // idle: 31 s untouched; busy: 29 s
+  advanceSeconds(29);              // idle: 31 s untouched; busy: 29 s
   EXPECT_TRUE(idle.isAttached());  // time alone retires nothing
   topic_.publish(message(4));
   EXPECT_FALSE(idle.isAttached());
@@ -352,7 +357,8 @@ TEST(SubscriptionTest, DefaultMoveAndTopicDestruction) {
   EXPECT_EQ(0, detached.lastAckSeqNum());
 
   std::unique_ptr<IntTopic> topic(new IntTopic("stack"));
-  IntSubscription original = topic->subscribe(options(nubo::message::SubscriptionQosAtLeastOnce, 12));
+  IntSubscription original =
+      topic->subscribe(options(nubo::message::SubscriptionQosAtLeastOnce, 12));
   const std::string uuid = *original.uuidStringPtr();
   EXPECT_NE(uuid, *detached.uuidStringPtr());
   topic->publish(message(1));
@@ -386,8 +392,8 @@ TEST(TopicJsonFormsTest, QosNames) {
     EXPECT_EQ(row.qos, sj::Serializer<SubscriptionQos>::deserialize(Json::Value(row.name)));
   }
 
-  const Json::Value bad[] = {Json::Value("Resumable_mode"), Json::Value("at_most_once "), Json::Value(0),
-                             Json::Value()};
+  const Json::Value bad[] = {Json::Value("Resumable_mode"), Json::Value("at_most_once "),
+                             Json::Value(0), Json::Value()};
   for (const Json::Value& value : bad) {
     try {
       sj::Serializer<SubscriptionQos>::deserialize(value);
@@ -431,7 +437,8 @@ TEST(TopicJsonFormsTest, OptionsAndRange) {
 
   Json::Value big;
   big["first"] = "9007199254740993";  // not exact as a double
-  EXPECT_EQ(range(9007199254740993LL, 0), sj::Serializer<message_seq_num_range_t>::deserialize(big));
+  EXPECT_EQ(range(9007199254740993LL, 0),
+            sj::Serializer<message_seq_num_range_t>::deserialize(big));
   big["last"] = 3;  // a number, not text
   EXPECT_THROW(sj::Serializer<message_seq_num_range_t>::deserialize(big), std::runtime_error);
 }

@@ -13,11 +13,10 @@ using units::Unit;
 using Units = std::vector<Unit>;
 
 TEST(UnitsTryParse, EveryTextAndNothingElse) {
-  const char* texts[] = {"m",   "um",    "mm", "cm",     "dm",   "km",     "mil",     "inch",
-                         "foot", "mile", "rad", "degree", "pi",   "kg",     "ug",      "mg",
-                         "g",   "oz",    "pound", "s",    "us",   "ms",     "minute",  "hour",
-                         "day", "amp",   "ua", "ma",     "kelvin", "celsius", "fahrenheit", "mol",
-                         "cd"};
+  const char* texts[] = {
+      "m",      "um",   "mm",  "cm",  "dm", "km", "mil",    "inch",    "foot",       "mile", "rad",
+      "degree", "pi",   "kg",  "ug",  "mg", "g",  "oz",     "pound",   "s",          "us",   "ms",
+      "minute", "hour", "day", "amp", "ua", "ma", "kelvin", "celsius", "fahrenheit", "mol",  "cd"};
   for (int i = 0; i <= 32; ++i) {
     SCOPED_TRACE(texts[i]);
     Unit u = units::Candela;
@@ -148,9 +147,10 @@ TEST(UnitsParseWithUnit, Values) {
 
 TEST(UnitsParseWithUnit, Failures) {
   const char* cases[] = {
-      "20 /celsius", "1 m/fahrenheit", "10 m/", "10 m/ s", "10 m2", "1.2.3", "10 M",
-      "+",           "-",              ".",     "abc",     "10 m*", "1e5 m", "5 m-",
-      "10 m.",       "10 m,s",         "1-2 m",  "10 foo", "3 m * kg",
+      "20 /celsius", "1 m/fahrenheit", "10 m/",  "10 m/ s",  "10 m2",
+      "1.2.3",       "10 M",           "+",      "-",        ".",
+      "abc",         "10 m*",          "1e5 m",  "5 m-",     "10 m.",
+      "10 m,s",      "1-2 m",          "10 foo", "3 m * kg",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);

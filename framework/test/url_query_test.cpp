@@ -25,9 +25,9 @@ TEST(UrlQueryUnescape, Cases) {
     const char* out;
   };
   const Case cases[] = {
-      {"a+b%2Bc", "a b+c"}, {"%41%42", "AB"}, {"100%", "100"}, {"a%4", "a4"},   {"a%zzb", "ab"},
-      {"%%41", "A"},        {"", ""},         {"%c3%A9", "\xC3\xA9"},          {"%4g1", "1"},
-      {"plain", "plain"},
+      {"a+b%2Bc", "a b+c"}, {"%41%42", "AB"},   {"100%", "100"}, {"a%4", "a4"},
+      {"a%zzb", "ab"},      {"%%41", "A"},      {"", ""},        {"%c3%A9", "\xC3\xA9"},
+      {"%4g1", "1"},        {"plain", "plain"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);

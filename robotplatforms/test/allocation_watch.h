@@ -11,7 +11,7 @@ namespace allocation_watch {
 // test binary pass through a replacement of operator new that forwards to
 // malloc and does nothing else outside a watch.
 class AllocationWatch {
- public:
+public:
   AllocationWatch();
   ~AllocationWatch();
   AllocationWatch(const AllocationWatch&) = delete;

@@ -84,7 +84,7 @@ double asFloat(double v) { return static_cast<double>(static_cast<float>(v)); }
 // ---- byte-exact forms ---------------------------------------------------------
 
 TEST(CompositeMapFileFormat, EmptyMapIsEighteenBytes) {
-  const Bytes expected = {'B', 'W', 'C', 'M', 0x12, 0x00, 0x01, 0x00, 0x01,
+  const Bytes expected = {'B',  'W',  'C',  'M',  0x12, 0x00, 0x01, 0x00, 0x01,
                           0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
   const Bytes bytes = save(CompositeMap());
   EXPECT_EQ(expected, bytes);
@@ -106,13 +106,17 @@ TEST(CompositeMapFileFormat, PointsSectionPutsAddedCountFirst) {
   point.circularErrorProbability = 0.5f;
   layer->points().push_back(point);
 
-  EXPECT_EQ(FileBytes().header(1).section({{"count", "1"}, {"alpha", "x"}, {"type", kPoints}}, body)
+  EXPECT_EQ(FileBytes()
+                .header(1)
+                .section({{"count", "1"}, {"alpha", "x"}, {"type", kPoints}}, body)
                 .bytes(),
             save(mapOf(layer)));
 
   // A "count" already present keeps its place in key order.
   layer->metadata().set("count", "99");
-  EXPECT_EQ(FileBytes().header(1).section({{"alpha", "x"}, {"count", "1"}, {"type", kPoints}}, body)
+  EXPECT_EQ(FileBytes()
+                .header(1)
+                .section({{"alpha", "x"}, {"count", "1"}, {"type", kPoints}}, body)
                 .bytes(),
             save(mapOf(layer)));
   EXPECT_EQ("99", layer->metadata().get("count"));  // the map is not changed
@@ -303,13 +307,15 @@ TEST(CompositeMapFileFormat, UnknownLayerKeepsBodyAndCollapsesDuplicateKeys) {
           .section({{"zeta", "1"}, {"alpha", "2"}, {"zeta", "3"}, {"type", "x/y"}}, body)
           .bytes();
   const boost::shared_ptr<CompositeMap> map = load(file);
-  boost::shared_ptr<UnknownMapLayer> layer = boost::dynamic_pointer_cast<UnknownMapLayer>(map->maps()[0]);
+  boost::shared_ptr<UnknownMapLayer> layer =
+      boost::dynamic_pointer_cast<UnknownMapLayer>(map->maps()[0]);
   ASSERT_TRUE(layer);
   EXPECT_EQ(body, layer->rawBody());
   EXPECT_EQ("x/y", layer->getType());
   EXPECT_EQ("1", layer->metadata().get("zeta"));
-  EXPECT_EQ(FileBytes().header(1).section({{"alpha", "2"}, {"type", "x/y"}, {"zeta", "1"}}, body).bytes(),
-            save(*map));
+  EXPECT_EQ(
+      FileBytes().header(1).section({{"alpha", "2"}, {"type", "x/y"}, {"zeta", "1"}}, body).bytes(),
+      save(*map));
 }
 
 TEST(CompositeMapFileFormat, GridWithUnsupportedCompressionReadsAsUnknownAndCannotBeWrittenBack) {
@@ -317,7 +323,8 @@ TEST(CompositeMapFileFormat, GridWithUnsupportedCompressionReadsAsUnknownAndCann
   const Bytes file =
       FileBytes().header(1).section({{"compression", "zip"}, {"type", kGrid}}, body).bytes();
   const boost::shared_ptr<CompositeMap> map = load(file);
-  boost::shared_ptr<UnknownMapLayer> layer = boost::dynamic_pointer_cast<UnknownMapLayer>(map->maps()[0]);
+  boost::shared_ptr<UnknownMapLayer> layer =
+      boost::dynamic_pointer_cast<UnknownMapLayer>(map->maps()[0]);
   ASSERT_TRUE(layer);
   EXPECT_EQ(body, layer->rawBody());
   EXPECT_EQ(kGrid, layer->getType());
@@ -337,10 +344,9 @@ TEST(CompositeMapFileFormat, GridWithoutGeometryGainsZeroGeometryKeys) {
   EXPECT_EQ(0.0, grid->getOrigin().x());
   EXPECT_EQ(Eigen::Vector2i(0, 0), grid->getDimension());
   EXPECT_EQ(Eigen::Vector2f(0, 0), grid->getResolution());
-  const Metadata::Dict expected = {{"dimension_height", "0"}, {"dimension_width", "0"},
-                                   {"origin_x", "0"},         {"origin_y", "0"},
-                                   {"resolution_x", "0"},     {"resolution_y", "0"},
-                                   {"type", kGrid}};
+  const Metadata::Dict expected = {
+      {"dimension_height", "0"}, {"dimension_width", "0"}, {"origin_x", "0"}, {"origin_y", "0"},
+      {"resolution_x", "0"},     {"resolution_y", "0"},    {"type", kGrid}};
   EXPECT_EQ(expected, grid->metadata().dict());
 }
 
@@ -420,12 +426,9 @@ TEST(CompositeMapFileFormat, WriterRefusesUnloadableMapsBeforeWritingAnything) {
     boost::shared_ptr<MapLayer> layer;
     const char* error;
   } cases[] = {
-      {lines, "LineNameInLineMapDuplicated"},
-      {poses, "PoseEntryNameInPoseMapDuplicated"},
-      {tooMany, "GridMapDataSizeNotMatchDimension"},
-      {tooFew, "GridMapDataSizeNotMatchDimension"},
-      {negative, "GridMapDataSizeNotMatchDimension"},
-      {badText, "bad_lexical_cast"},
+      {lines, "LineNameInLineMapDuplicated"},         {poses, "PoseEntryNameInPoseMapDuplicated"},
+      {tooMany, "GridMapDataSizeNotMatchDimension"},  {tooFew, "GridMapDataSizeNotMatchDimension"},
+      {negative, "GridMapDataSizeNotMatchDimension"}, {badText, "bad_lexical_cast"},
   };
   for (const auto& c : cases) {
     // The refused layer comes second: not even the header is written.
@@ -532,8 +535,10 @@ std::vector<MalformedCase> malformedCases() {
       {"wrong signature", wrongSignature, "BwcmFileHeaderWrongSignature"},
       {"reader version 2", FileBytes().header(0, {}, 2).bytes(), "BwcmFileReaderVersionTooLow"},
       {"any version words", anyVersionWords, ""},
-      {"header size 17", FileBytes().header(0, {}, 1, 17).bytes(), "BwcmFileHeaderSizeNotConsistent"},
-      {"header size 19", FileBytes().header(0, {}, 1, 19).bytes(), "BwcmFileHeaderSizeNotConsistent"},
+      {"header size 17", FileBytes().header(0, {}, 1, 17).bytes(),
+       "BwcmFileHeaderSizeNotConsistent"},
+      {"header size 19", FileBytes().header(0, {}, 1, 19).bytes(),
+       "BwcmFileHeaderSizeNotConsistent"},
       {"no metadata count", cut(empty, 16), "ReadMetadataEntryCntFailed"},
       {"metadata key length cut", FileBytes().raw(cut(empty, 16)).u16(1).u8(3).bytes(),
        "ReadUtf8StringLenFailed"},
@@ -543,7 +548,8 @@ std::vector<MalformedCase> malformedCases() {
        "ReadMapSectionSizeFailed"},
       {"section size cut", FileBytes().header(1).u16(9).bytes(), "ReadMapSectionSizeFailed"},
       {"section size below its metadata",
-       FileBytes().header(1).section({{"a", "b"}}, Bytes(), 9).bytes(), "CalcMapBodySizeInFileWrong"},
+       FileBytes().header(1).section({{"a", "b"}}, Bytes(), 9).bytes(),
+       "CalcMapBodySizeInFileWrong"},
       {"section past the end", FileBytes().header(1).section({}, Bytes{1, 2}, 20).bytes(),
        "ReadMapBodyFailed"},
       {"huge section size", FileBytes().header(1).section({}, Bytes{1, 2}, 0xFFFFFFFFu).bytes(),
@@ -578,22 +584,28 @@ std::vector<MalformedCase> malformedCases() {
       {"fewer points than count", oneSection({{"count", "2"}, {"type", kPoints}}, pointRecord()),
        "ReadPointIdOfPointEntryFailed"},
       {"rle body shorter than its header",
-       oneSection({{"compression", "rle"}, {"count", "1"}, {"type", kPoints}}, Bytes{'R', 'L', 'E'}),
+       oneSection({{"compression", "rle"}, {"count", "1"}, {"type", kPoints}},
+                  Bytes{'R', 'L', 'E'}),
        "failed to RLEDecode()"},
       {"rle body without signature",
-       oneSection({{"compression", "rle"}, {"type", kGrid}}, Bytes(12, 0)), "failed to RLEDecode()"},
+       oneSection({{"compression", "rle"}, {"type", kGrid}}, Bytes(12, 0)),
+       "failed to RLEDecode()"},
       {"rle length beyond its runs",
        oneSection({{"compression", "rle"}, {"type", kGrid}},
                   FileBytes().raw("RLE").u8(0x81).u8(0x7F).u32(1000).u8(1).u8(2).u8(3).bytes()),
        "failed to RLEDecode()"},
-      {"rle length 2^32-1", oneSection({{"compression", "rle"}, {"type", kGrid}},
-                                       FileBytes().raw("RLE").u8(0x81).u8(0x7F).u32(0xFFFFFFFFu).bytes()),
+      {"rle length 2^32-1",
+       oneSection({{"compression", "rle"}, {"type", kGrid}},
+                  FileBytes().raw("RLE").u8(0x81).u8(0x7F).u32(0xFFFFFFFFu).bytes()),
        "failed to RLEDecode()"},
       {"grid cells short of the dimension",
-       oneSection({{"dimension_height", "2"}, {"dimension_width", "2"}, {"type", kGrid}}, Bytes(3, 0)),
+       oneSection({{"dimension_height", "2"}, {"dimension_width", "2"}, {"type", kGrid}},
+                  Bytes(3, 0)),
        "GridMapDataSizeNotMatchDimension"},
       {"rle grid cells beyond the dimension",
-       oneSection({{"compression", "rle"}, {"dimension_height", "2"}, {"dimension_width", "2"},
+       oneSection({{"compression", "rle"},
+                   {"dimension_height", "2"},
+                   {"dimension_width", "2"},
                    {"type", kGrid}},
                   rleOf(Bytes(5, 0))),
        "GridMapDataSizeNotMatchDimension"},
@@ -603,10 +615,12 @@ std::vector<MalformedCase> malformedCases() {
        oneSection({{"dimension_height", "-1"}, {"dimension_width", "-1"}, {"type", kGrid}},
                   Bytes(1, 0)),
        "GridMapDataSizeNotMatchDimension"},
-      {"grid geometry not a number", oneSection({{"resolution_x", "fine"}, {"type", kGrid}}, Bytes()),
-       "bad_lexical_cast"},
+      {"grid geometry not a number",
+       oneSection({{"resolution_x", "fine"}, {"type", kGrid}}, Bytes()), "bad_lexical_cast"},
       {"exact rle grid",
-       oneSection({{"compression", "rle"}, {"dimension_height", "2"}, {"dimension_width", "3"},
+       oneSection({{"compression", "rle"},
+                   {"dimension_height", "2"},
+                   {"dimension_width", "3"},
                    {"type", kGrid}},
                   rleOf(Bytes(6, 0x81))),
        ""},
@@ -615,10 +629,10 @@ std::vector<MalformedCase> malformedCases() {
   // Records cut at each of their fields.
   const Bytes line = lineRecord("n");
   const std::pair<size_t, const char*> lineCuts[] = {
-      {0, "ReadUtf8StringLenFailed"}, {1, "ReadUtf8StringLenFailed"},
+      {0, "ReadUtf8StringLenFailed"},     {1, "ReadUtf8StringLenFailed"},
       {2, "ReadUtf8StringContentFailed"}, {3, "ReadStartXOfLineFailed"},
-      {7, "ReadStartYOfLineFailed"}, {11, "ReadEndXOfLineFailed"},
-      {15, "ReadEndYOfLineFailed"}, {19, "ReadMetadataEntryCntFailed"},
+      {7, "ReadStartYOfLineFailed"},      {11, "ReadEndXOfLineFailed"},
+      {15, "ReadEndYOfLineFailed"},       {19, "ReadMetadataEntryCntFailed"},
       {20, "ReadMetadataEntryCntFailed"}};
   for (const auto& c : lineCuts) {
     cases.push_back({"line record cut at " + std::to_string(c.first),
@@ -636,14 +650,17 @@ std::vector<MalformedCase> malformedCases() {
   }
   const Bytes point = pointRecord();
   const std::pair<size_t, const char*> pointCuts[] = {
-      {0, "ReadPointIdOfPointEntryFailed"}, {4, "ReadPointXInPointEntryFailed"},
+      {0, "ReadPointIdOfPointEntryFailed"},
+      {4, "ReadPointXInPointEntryFailed"},
       {8, "ReadPointYInPointEntryFailed"},
       {12, "ReadPointCircularErrorProbabilityInPointEntryFailed"},
-      {16, "ReadTagCntOfPointEntryFailed"}, {17, "ReadUtf8StringLenFailed"},
+      {16, "ReadTagCntOfPointEntryFailed"},
+      {17, "ReadUtf8StringLenFailed"},
       {19, "ReadUtf8StringContentFailed"}};
   for (const auto& c : pointCuts) {
     cases.push_back({"point record cut at " + std::to_string(c.first),
-                     oneSection({{"count", "1"}, {"type", kPoints}}, cut(point, c.first)), c.second});
+                     oneSection({{"count", "1"}, {"type", kPoints}}, cut(point, c.first)),
+                     c.second});
   }
   return cases;
 }
@@ -721,10 +738,17 @@ TEST(CompositeMapFileFormat, HostileFilesFailCleanly) {
       oneSection({{"count", "4294967295"}, {"type", kLines}}, lineRecord("a")),
       oneSection({{"count", "4294967295"}, {"type", kPoints}}, pointRecord()),
       oneSection({{"count", "4294967295"}, {"type", kPoses}}, poseRecord("p")),
-      oneSection({{"compression", "rle"}, {"type", kGrid}},
-                 FileBytes().raw("RLE").u8(0x81).u8(0x7F).u32(0xFFFFFFFFu).u8(0x81).u8(255).u8(1).bytes()),
-      FileBytes().raw(cut(FileBytes().header(0).bytes(), 16)).u16(0xFFFF).u16(0xFFFF).raw("x").bytes(),
-      oneSection({{"count", "1"}, {"type", kPoses}}, FileBytes().str("p").u8(255).u16(0xFFFF).bytes()),
+      oneSection(
+          {{"compression", "rle"}, {"type", kGrid}},
+          FileBytes().raw("RLE").u8(0x81).u8(0x7F).u32(0xFFFFFFFFu).u8(0x81).u8(255).u8(1).bytes()),
+      FileBytes()
+          .raw(cut(FileBytes().header(0).bytes(), 16))
+          .u16(0xFFFF)
+          .u16(0xFFFF)
+          .raw("x")
+          .bytes(),
+      oneSection({{"count", "1"}, {"type", kPoses}},
+                 FileBytes().str("p").u8(255).u16(0xFFFF).bytes()),
   };
   for (size_t i = 0; i < huge.size(); ++i) {
     EXPECT_FALSE(loadHostile(reader, huge[i])) << i;
@@ -768,7 +792,8 @@ TEST(CompositeMapFileFormat, HostileFilesFailCleanly) {
               boost::dynamic_pointer_cast<GridMapLayer>(map->maps()[0])->mapData().size());
   }
   {
-    const Bytes hugeSection = FileBytes().header(1).section({}, Bytes(100000, 1), 0xFFFFFFF0u).bytes();
+    const Bytes hugeSection =
+        FileBytes().header(1).section({}, Bytes(100000, 1), 0xFFFFFFF0u).bytes();
     UnseekableReadStream stream(hugeSection);
     AllocationWatch watch;
     EXPECT_THROW(reader.loadFromStream(stream), CompositeMapException);

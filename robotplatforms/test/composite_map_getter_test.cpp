@@ -59,8 +59,12 @@ error_code protocolError(int value) {
 // The six things the getter asks a robot for, in its order.
 enum Item { KnownArea, ExploreMap, VirtualWalls, VirtualTracks, UwbMap, HomeDockPose };
 
-const char* const kItemTexts[] = {"known area of explore map", "explore map", "virtual walls",
-                                  "virtual tracks", "uwb map", "home dock pose"};
+const char* const kItemTexts[] = {"known area of explore map",
+                                  "explore map",
+                                  "virtual walls",
+                                  "virtual tracks",
+                                  "uwb map",
+                                  "home dock pose"};
 
 Item itemOf(const RecordedCall& call) {
   if (call.operation == "asyncGetKnownArea") return KnownArea;
@@ -108,12 +112,11 @@ struct Robot {
   Robot() {
     reply(KnownArea, Reply::success(Rectangle(-10.0f, -20.0f, 30.0f, 40.0f)));
     reply(ExploreMap, Reply::success(exploreMap()));
-    reply(VirtualWalls, Reply::success(std::vector<Line>{
-                            Line(Point(1, 2), Point(3, 4), 7),
-                            Line(Point(0.5f, 0.5f), Point(1, 1), -1),
-                            Line(Point(5, 6), Point(7, 8), 7)}));  // replaces the first
-    reply(VirtualTracks,
-          Reply::success(std::vector<Line>{Line(Point(-1, -2), Point(-3, -4), 0)}));
+    reply(VirtualWalls,
+          Reply::success(std::vector<Line>{
+              Line(Point(1, 2), Point(3, 4), 7), Line(Point(0.5f, 0.5f), Point(1, 1), -1),
+              Line(Point(5, 6), Point(7, 8), 7)}));  // replaces the first
+    reply(VirtualTracks, Reply::success(std::vector<Line>{Line(Point(-1, -2), Point(-3, -4), 0)}));
     reply(UwbMap, Reply::success(uwbMap()));
     reply(HomeDockPose,
           Reply::success(boost::optional<Pose>(Pose(Location(1, 2, 0), Rotation(0.5, 0, 0)))));
@@ -129,7 +132,8 @@ struct Robot {
     const RecordingTransport::Script script = [scripts](const RecordedCall& call) {
       return scripts.at(itemOf(call))(call);
     };
-    for (const char* op : {"asyncGetKnownArea", "asyncGetMap", "asyncGetLines", "asyncGetHomePose"}) {
+    for (const char* op :
+         {"asyncGetKnownArea", "asyncGetMap", "asyncGetLines", "asyncGetHomePose"}) {
       transport.setScript(op, script, thread);
     }
   }
@@ -138,7 +142,7 @@ struct Robot {
 // A latch that a worker-thread script waits on; bounded, so a broken test
 // cannot hang the worker (and the transport's destructor) for ever.
 class Gate {
- public:
+public:
   void open() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -151,7 +155,7 @@ class Gate {
     return cond_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
   }
 
- private:
+private:
   std::mutex mutex_;
   std::condition_variable cond_;
   bool open_ = false;
@@ -159,7 +163,7 @@ class Gate {
 
 // Records the progress calls; cancels when told to, from any thread.
 class TestCallback : public CompositeMapGetter::ProgressCallbackBase {
- public:
+public:
   TestCallback(unsigned int rounds, unsigned int intervalMs)
       : ProgressCallbackBase(rounds, intervalMs) {}
 
@@ -201,8 +205,7 @@ std::string classNameOf(const std::exception_ptr& error) {
 // A layer that holds nothing but its kind's type and its usage.
 void expectBareLayer(const MapLayer& layer, const char* type) {
   EXPECT_EQ(type, layer.getType());
-  const std::map<std::string, std::string> expected = {{"type", type},
-                                                       {"usage", layer.getUsage()}};
+  const std::map<std::string, std::string> expected = {{"type", type}, {"usage", layer.getUsage()}};
   EXPECT_EQ(expected, layer.metadata().dict());
   if (const auto* grid = dynamic_cast<const GridMapLayer*>(&layer)) {
     EXPECT_EQ(Location(), grid->getOrigin());
@@ -222,7 +225,7 @@ const std::vector<std::string> kAllUsages = {"explore", "virtual_walls", "virtua
                                              "pointsmap", "home_dock_pose"};
 
 class CompositeMapGetterTest : public ::testing::Test {
- protected:
+protected:
   boost::shared_ptr<RecordingTransport> transport = boost::make_shared<RecordingTransport>();
   // Generous: 30 s per request; answered requests end their wait at once.
   TestCallback callback{3000, 10};
@@ -257,8 +260,7 @@ TEST_F(CompositeMapGetterTest, FullRobotGivesFiveLayersInOrder) {
       EXPECT_EQ(kAllUsages, usages(*map));
       EXPECT_TRUE(map->metadata().dict().empty());
       if (withCallback) {
-        EXPECT_EQ(std::vector<std::string>(std::begin(kItemTexts), std::end(kItemTexts)),
-                  cb.items);
+        EXPECT_EQ(std::vector<std::string>(std::begin(kItemTexts), std::end(kItemTexts)), cb.items);
       }
 
       // Requests, one after another, the known area reused by both maps.
@@ -386,8 +388,8 @@ TEST_F(CompositeMapGetterTest, UnavailableOrEmptyItemsLeaveAnEmptyLayerOrNone) {
   cases.push_back({"uwb map is a bitmap", UwbMap, Reply::success(exploreMap()), withoutPoints, -1});
   cases.push_back({"uwb map without points", UwbMap,
                    Reply::success(lp::Map(lp::PointsMap::createMap(1))), kAllUsages, 3});
-  cases.push_back({"no home pose", HomeDockPose, Reply::success(boost::optional<Pose>()),
-                   withoutHome, -1});
+  cases.push_back(
+      {"no home pose", HomeDockPose, Reply::success(boost::optional<Pose>()), withoutHome, -1});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " error " << c.reply.error.value());
@@ -528,10 +530,13 @@ TEST_F(CompositeMapGetterTest, CancelIsCheckedOncePerRound) {
   // An unanswered request: one check per round, then the time-out.
   transport->clearScript("asyncGetKnownArea");
   const auto gate = std::make_shared<Gate>();
-  transport->setScript("asyncGetKnownArea", [gate](const RecordedCall&) {
-    gate->wait();
-    return Reply::success();
-  }, CompletionThread::Worker);
+  transport->setScript(
+      "asyncGetKnownArea",
+      [gate](const RecordedCall&) {
+        gate->wait();
+        return Reply::success();
+      },
+      CompletionThread::Worker);
   TestCallback three(3, 1);
   EXPECT_THROW(getter(&three).getCompositeMap(), nubo::robot_platforms::ConnectionTimeOutException);
   EXPECT_EQ(1 + 3, three.cancelChecks.load());
@@ -567,7 +572,8 @@ TEST_F(CompositeMapGetterTest, UnansweredRequestTimesOutAndItsLateAnswerIsDroppe
       if (errorTextForm) {
         std::string errorText;
         EXPECT_FALSE(g.getCompositeMap(errorText));
-        EXPECT_NE(std::string::npos, errorText.find("ConnectionTimeOutException: connection timeout"))
+        EXPECT_NE(std::string::npos,
+                  errorText.find("ConnectionTimeOutException: connection timeout"))
             << errorText;
       } else {
         EXPECT_THROW(g.getCompositeMap(), nubo::robot_platforms::ConnectionTimeOutException);

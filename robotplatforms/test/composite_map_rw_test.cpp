@@ -25,10 +25,12 @@ using nubo::system::io::MemoryReadStream;
 using nubo::system::io::MemoryWriteStream;
 namespace fs = boost::filesystem;
 
-const char kLexicalCastText[] = "bad lexical cast: source type value could not be interpreted as target";
+const char kLexicalCastText[] =
+    "bad lexical cast: source type value could not be interpreted as target";
 
 bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 CompositeMap sampleMap() {
@@ -46,7 +48,7 @@ CompositeMap brokenMap() {
 }
 
 class CompositeMapFiles : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     std::string pattern = nubo::system::util::temp_dir() + "composite_map_rw_XXXXXX";
     ASSERT_NE(nullptr, ::mkdtemp(&pattern[0]));
@@ -110,7 +112,8 @@ TEST_F(CompositeMapFiles, FilesThatDoNotOpen) {
   } catch (const CompositeMapException& e) {
     EXPECT_EQ("failed to open output file", e.getMessage());
     EXPECT_EQ("ExceptionBase", e.getClassName());
-    EXPECT_TRUE(endsWith(e.toString(), ": ExceptionBase: failed to open output file")) << e.toString();
+    EXPECT_TRUE(endsWith(e.toString(), ": ExceptionBase: failed to open output file"))
+        << e.toString();
   }
   std::string error = "earlier text";
   EXPECT_FALSE(writer_.saveFile(error, missingDir, sampleMap()));
@@ -173,7 +176,8 @@ TEST_F(CompositeMapFiles, FailedSaveKeepsThePreviousFile) {
 
   // A map the reader would refuse is refused, and the file stays too.
   CompositeMap duplicated = sampleMap();
-  boost::shared_ptr<LineMapLayer> lines = boost::dynamic_pointer_cast<LineMapLayer>(duplicated.maps()[1]);
+  boost::shared_ptr<LineMapLayer> lines =
+      boost::dynamic_pointer_cast<LineMapLayer>(duplicated.maps()[1]);
   lines->lines()["again"] = lines->lines().begin()->second;
   std::string error;
   EXPECT_FALSE(writer_.saveFile(error, target, duplicated));
@@ -190,7 +194,7 @@ TEST_F(CompositeMapFiles, FailedSaveKeepsThePreviousFile) {
 // Files may grow to a limit only while the guard lives; writes beyond it
 // fail as on a full disk (the signal that would end the process is ignored).
 class FileSizeLimit {
- public:
+public:
   explicit FileSizeLimit(rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &saved_);
     previous_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -204,7 +208,7 @@ class FileSizeLimit {
   }
   bool ok() const { return ok_; }
 
- private:
+private:
   struct rlimit saved_;
   void (*previous_)(int);
   bool ok_;
@@ -232,9 +236,10 @@ TEST_F(CompositeMapFiles, FullDiskIsAFailedSaveAndKeepsThePreviousFile) {
 
   // With room again the same map is saved.
   EXPECT_TRUE(writer_.saveFile(error, target, large));
-  EXPECT_EQ(512u * 512u, boost::dynamic_pointer_cast<GridMapLayer>(reader_.loadFile(target)->maps()[0])
-                             ->mapData()
-                             .size());
+  EXPECT_EQ(512u * 512u,
+            boost::dynamic_pointer_cast<GridMapLayer>(reader_.loadFile(target)->maps()[0])
+                ->mapData()
+                .size());
 }
 
 TEST_F(CompositeMapFiles, ReplacedFileKeepsItsPermissions) {

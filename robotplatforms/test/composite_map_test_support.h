@@ -22,7 +22,7 @@ namespace objects = nubo::robot_platforms::objects;
 
 // Builds composite map file bytes by hand, field by field.
 class FileBytes {
- public:
+public:
   FileBytes& u8(std::uint8_t v) {
     bytes_.push_back(v);
     return *this;
@@ -85,7 +85,7 @@ class FileBytes {
   const Bytes& bytes() const { return bytes_; }
   size_t size() const { return bytes_.size(); }
 
- private:
+private:
   Bytes bytes_;
 };
 
@@ -97,7 +97,7 @@ inline Bytes contentOf(const nubo::system::io::MemoryWriteStream& stream) {
 // A write-only stream that takes the first `okWrites` write calls and
 // refuses every later one (returns 0), recording what it took.
 class FailingWriteStream : public nubo::system::io::IStream {
- public:
+public:
   explicit FailingWriteStream(int okWrites) : okWrites_(okWrites), calls_(0) {}
   bool isOpen() const override { return true; }
   bool canRead() const override { return false; }
@@ -118,7 +118,7 @@ class FailingWriteStream : public nubo::system::io::IStream {
   int calls() const { return calls_; }
   const Bytes& taken() const { return taken_; }
 
- private:
+private:
   int okWrites_;
   int calls_;
   Bytes taken_;
@@ -127,7 +127,7 @@ class FailingWriteStream : public nubo::system::io::IStream {
 // A read stream over bytes that tells its position but cannot seek, as a
 // pipe or socket would.
 class UnseekableReadStream : public nubo::system::io::IStream {
- public:
+public:
   explicit UnseekableReadStream(const Bytes& bytes)
       : inner_(bytes, nubo::system::io::MemoryReadStream::MemoryReadStreamFlagBorrow) {}
   bool isOpen() const override { return true; }
@@ -143,14 +143,14 @@ class UnseekableReadStream : public nubo::system::io::IStream {
     throw std::runtime_error("cannot seek");
   }
 
- private:
+private:
   nubo::system::io::MemoryReadStream inner_;
 };
 
 // A stream whose every read and write throws the given value.
 template <class E>
 class ThrowingStream : public nubo::system::io::IStream {
- public:
+public:
   explicit ThrowingStream(E error) : error_(error) {}
   bool isOpen() const override { return true; }
   bool canRead() const override { return true; }
@@ -163,7 +163,7 @@ class ThrowingStream : public nubo::system::io::IStream {
   std::int32_t tell() override { return 0; }
   void seek(nubo::system::io::SeekType, std::int32_t) override {}
 
- private:
+private:
   E error_;
 };
 
@@ -233,7 +233,8 @@ inline boost::shared_ptr<objects::PointsMapLayer> makePoints(size_t count) {
 }
 
 inline boost::shared_ptr<objects::UnknownMapLayer> makeUnknown() {
-  boost::shared_ptr<objects::UnknownMapLayer> layer = boost::make_shared<objects::UnknownMapLayer>();
+  boost::shared_ptr<objects::UnknownMapLayer> layer =
+      boost::make_shared<objects::UnknownMapLayer>();
   layer->setType("vnd.other/thing");
   layer->metadata().set("count", "77");
   layer->rawBody() = Bytes{0x52, 0x4C, 0x45, 0x00, 0x81, 0x81, 0x81};

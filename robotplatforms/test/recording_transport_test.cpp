@@ -115,49 +115,48 @@ void expectDefaultCompletion(const char* name, const Probe& probe) {
 struct CallEveryOperation : nubo::testing::TransportTypes {
   static std::vector<std::size_t> run(CorvantaAsyncClient& client) {
     std::vector<std::size_t> arities;
-#define NUBO_CALL0(name, R)                              \
-  {                                                      \
-    DefaultProbe<R> probe;                               \
-    client.name(probe.callback());                       \
-    expectDefaultCompletion(#name, probe);               \
-    arities.push_back(0);                                \
+#define NUBO_CALL0(name, R)                \
+  {                                        \
+    DefaultProbe<R> probe;                 \
+    client.name(probe.callback());         \
+    expectDefaultCompletion(#name, probe); \
+    arities.push_back(0);                  \
   }
-#define NUBO_CALL1(name, R, A1)                          \
-  {                                                      \
-    DefaultProbe<R> probe;                               \
-    client.name(argument<A1>(), probe.callback());       \
-    expectDefaultCompletion(#name, probe);               \
-    arities.push_back(1);                                \
+#define NUBO_CALL1(name, R, A1)                    \
+  {                                                \
+    DefaultProbe<R> probe;                         \
+    client.name(argument<A1>(), probe.callback()); \
+    expectDefaultCompletion(#name, probe);         \
+    arities.push_back(1);                          \
   }
-#define NUBO_CALL2(name, R, A1, A2)                                   \
-  {                                                                   \
-    DefaultProbe<R> probe;                                            \
-    client.name(argument<A1>(), argument<A2>(), probe.callback());    \
-    expectDefaultCompletion(#name, probe);                            \
-    arities.push_back(2);                                             \
+#define NUBO_CALL2(name, R, A1, A2)                                \
+  {                                                                \
+    DefaultProbe<R> probe;                                         \
+    client.name(argument<A1>(), argument<A2>(), probe.callback()); \
+    expectDefaultCompletion(#name, probe);                         \
+    arities.push_back(2);                                          \
   }
-#define NUBO_CALL3(name, R, A1, A2, A3)                                                \
-  {                                                                                    \
-    DefaultProbe<R> probe;                                                             \
-    client.name(argument<A1>(), argument<A2>(), argument<A3>(), probe.callback());     \
-    expectDefaultCompletion(#name, probe);                                             \
-    arities.push_back(3);                                                              \
-  }
-#define NUBO_CALL4(name, R, A1, A2, A3, A4)                                        \
+#define NUBO_CALL3(name, R, A1, A2, A3)                                            \
   {                                                                                \
     DefaultProbe<R> probe;                                                         \
-    client.name(argument<A1>(), argument<A2>(), argument<A3>(), argument<A4>(),    \
-                probe.callback());                                                 \
+    client.name(argument<A1>(), argument<A2>(), argument<A3>(), probe.callback()); \
     expectDefaultCompletion(#name, probe);                                         \
-    arities.push_back(4);                                                          \
+    arities.push_back(3);                                                          \
   }
-#define NUBO_CALL5(name, R, A1, A2, A3, A4, A5)                                    \
-  {                                                                                \
-    DefaultProbe<R> probe;                                                         \
-    client.name(argument<A1>(), argument<A2>(), argument<A3>(), argument<A4>(),    \
-                argument<A5>(), probe.callback());                                 \
-    expectDefaultCompletion(#name, probe);                                         \
-    arities.push_back(5);                                                          \
+#define NUBO_CALL4(name, R, A1, A2, A3, A4)                                                        \
+  {                                                                                                \
+    DefaultProbe<R> probe;                                                                         \
+    client.name(argument<A1>(), argument<A2>(), argument<A3>(), argument<A4>(), probe.callback()); \
+    expectDefaultCompletion(#name, probe);                                                         \
+    arities.push_back(4);                                                                          \
+  }
+#define NUBO_CALL5(name, R, A1, A2, A3, A4, A5)                                                 \
+  {                                                                                             \
+    DefaultProbe<R> probe;                                                                      \
+    client.name(argument<A1>(), argument<A2>(), argument<A3>(), argument<A4>(), argument<A5>(), \
+                probe.callback());                                                              \
+    expectDefaultCompletion(#name, probe);                                                      \
+    arities.push_back(5);                                                                       \
   }
     NUBO_TRANSPORT_OPERATIONS(NUBO_CALL0, NUBO_CALL1, NUBO_CALL2, NUBO_CALL3, NUBO_CALL4,
                               NUBO_CALL5)
@@ -196,7 +195,7 @@ TEST(RecordingTransport, RecordsArgumentsAsValuesAndJson) {
   nubo::features::motion_planner::MoveOptions options;
   options.flags = 5;
   const std::vector<nubo::core::Location> targets = {nubo::core::Location(1, 2, 3),
-                                                      nubo::core::Location(4.126, 5, 0)};
+                                                     nubo::core::Location(4.126, 5, 0)};
   transport.asyncMoveTo(targets, options, 0.5f, {});
   transport.asyncGetStage(42u, {});
   transport.asyncClearRobotHealth(-3, {});
@@ -318,25 +317,23 @@ TEST(RecordingTransport, RefusesUnknownOperationsAndMistypedReplies) {
   transport.setScript("asyncGetBatteryPercentage",
                       [](const RecordedCall&) { return Reply::success(std::string("50")); });
   std::vector<error_code> errors;
-  EXPECT_NONFATAL_FAILURE(transport.asyncGetBatteryPercentage(
-                              [&](const error_code& e, int value) {
-                                errors.push_back(e);
-                                EXPECT_EQ(0, value);
-                              }),
+  EXPECT_NONFATAL_FAILURE(transport.asyncGetBatteryPercentage([&](const error_code& e, int value) {
+    errors.push_back(e);
+    EXPECT_EQ(0, value);
+  }),
                           "the operation delivers int");
   EXPECT_EQ(std::vector<error_code>{protocolError(12)}, errors);
 }
 
 TEST(RecordingTransport, AThrowingScriptOnTheCallingThreadThrowsFromTheCall) {
   RecordingTransport transport;
-  transport.setScript("asyncAddLine", [](const RecordedCall&) -> Reply {
-    throw std::invalid_argument("value");
-  });
+  transport.setScript("asyncAddLine",
+                      [](const RecordedCall&) -> Reply { throw std::invalid_argument("value"); });
   int calls = 0;
-  EXPECT_THROW(transport.asyncAddLine(nubo::features::artifact_provider::ArtifactUsage(2),
-                                      nubo::core::Line(),
-                                      [&](const error_code&, bool) { ++calls; }),
-               std::invalid_argument);
+  EXPECT_THROW(
+      transport.asyncAddLine(nubo::features::artifact_provider::ArtifactUsage(2),
+                             nubo::core::Line(), [&](const error_code&, bool) { ++calls; }),
+      std::invalid_argument);
   EXPECT_EQ(0, calls);
   EXPECT_EQ(1u, transport.callCount("asyncAddLine"));
 }
@@ -362,9 +359,12 @@ private:
 
 TEST(RecordingTransport, WorkerRepliesArriveOnAnotherThreadInCallOrder) {
   RecordingTransport transport;
-  transport.setScript("asyncGetSweepTimeById", [](const RecordedCall& call) {
-    return Reply::success(static_cast<int>(call.value<unsigned int>(0)));
-  }, CompletionThread::Worker);
+  transport.setScript(
+      "asyncGetSweepTimeById",
+      [](const RecordedCall& call) {
+        return Reply::success(static_cast<int>(call.value<unsigned int>(0)));
+      },
+      CompletionThread::Worker);
 
   const std::thread::id self = std::this_thread::get_id();
   std::mutex mutex;
@@ -403,9 +403,9 @@ TEST(RecordingTransport, ServesTheBlockingWaitOnEitherThread) {
 
   EXPECT_EQ(location, (nubo::system::util::awaitFor<nubo::core::Location, Handler>(
                           30000, boost::bind(&CorvantaAsyncClient::asyncGetLocation, client, _1))));
-  EXPECT_EQ(77, (nubo::system::util::awaitFor<int, Handler>(
-                    30000,
-                    boost::bind(&CorvantaAsyncClient::asyncGetLocalizationQuality, client, _1))));
+  EXPECT_EQ(
+      77, (nubo::system::util::awaitFor<int, Handler>(
+              30000, boost::bind(&CorvantaAsyncClient::asyncGetLocalizationQuality, client, _1))));
   EXPECT_THROW((nubo::system::util::awaitFor<nubo::system::util::Void, Handler>(
                    30000, boost::bind(&CorvantaAsyncClient::asyncCancel, client, 5u, _1))),
                nubo::robot_platforms::UnsupportedCommandException);
@@ -414,9 +414,10 @@ TEST(RecordingTransport, ServesTheBlockingWaitOnEitherThread) {
 
 TEST(RecordingTransport, WorkerFailuresAreReportedAndStillComplete) {
   RecordingTransport transport;
-  transport.setScript("asyncGetRobotConfig", [](const RecordedCall&) -> Reply {
-    throw std::runtime_error("script broke");
-  }, CompletionThread::Worker);
+  transport.setScript(
+      "asyncGetRobotConfig",
+      [](const RecordedCall&) -> Reply { throw std::runtime_error("script broke"); },
+      CompletionThread::Worker);
   std::vector<error_code> errors;
   EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
       {
@@ -431,9 +432,8 @@ TEST(RecordingTransport, WorkerFailuresAreReportedAndStillComplete) {
   int after = 0;
   EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
       {
-        transport.asyncVoiceRespond([](const error_code&) {
-          throw std::runtime_error("callback broke");
-        });
+        transport.asyncVoiceRespond(
+            [](const error_code&) { throw std::runtime_error("callback broke"); });
         transport.asyncVoiceRespond([&](const error_code&) { ++after; });
         ASSERT_TRUE(transport.waitUntilIdle());
       },

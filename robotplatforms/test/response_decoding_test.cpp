@@ -74,7 +74,9 @@ std::string lineListText(const std::vector<Line>& lines) {
 
 // Value comparisons for the result types; exact, as the decoders copy values.
 template <class T>
-bool same(const T& a, const T& b) { return a == b; }
+bool same(const T& a, const T& b) {
+  return a == b;
+}
 
 bool same(const Rectangle& a, const Rectangle& b) {
   return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
@@ -172,7 +174,8 @@ bool same(const std::map<int, is::ImpactSensorValue>& a,
   return true;
 }
 
-bool same(const nubo::core::DisabledSensorMaskData& a, const nubo::core::DisabledSensorMaskData& b) {
+bool same(const nubo::core::DisabledSensorMaskData& a,
+          const nubo::core::DisabledSensorMaskData& b) {
   return a.id == b.id && a.isAlways == b.isAlways;
 }
 
@@ -238,8 +241,8 @@ struct Row {
 };
 
 template <class T>
-void expectDelivery(const error_code& error, const Json::Value& body, const error_code& expectedError,
-                    const T& expected) {
+void expectDelivery(const error_code& error, const Json::Value& body,
+                    const error_code& expectedError, const T& expected) {
   int calls = 0;
   error_code gotError;
   T got = T();
@@ -260,8 +263,7 @@ void expectDelivery(const error_code& error, const Json::Value& body, const erro
 
 template <class T>
 Row decodes(const std::string& label, const std::string& body, const T& expected) {
-  return Row{label + " <- " + body,
-             [=] { expectDelivery<T>(kOk, parse(body), kOk, expected); }};
+  return Row{label + " <- " + body, [=] { expectDelivery<T>(kOk, parse(body), kOk, expected); }};
 }
 
 template <class T>
@@ -510,7 +512,8 @@ std::vector<Row> decodingTable() {
 
       // Platform objects.
       decodes<po::MoveActionInfo>(
-          "action info", R"({"timestamp": 5, "id": 7, "action_name": "MoveAction", "action_type": 1})",
+          "action info",
+          R"({"timestamp": 5, "id": 7, "action_name": "MoveAction", "action_type": 1})",
           po::MoveActionInfo(5, 7, "MoveAction", 1)),
       rejects<po::MoveActionInfo>("action info", R"({"id": -1})"),
       rejects<po::MoveActionInfo>("action info", R"({"action_name": 3})"),
@@ -538,15 +541,16 @@ std::vector<Row> decodingTable() {
       rejects<po::CorvantaTavVersionInfo>("tav version", R"({"timestamp": -42})"),
       fails<po::CorvantaTavVersionInfo>("tav version", lost, R"({"tav_version": "1"})"),
 
-      decodes<po::UpdateInfo>("update info",
-                              R"({"current_version": "1", "new_version": "2", )"
-                              R"("new_version_change_log": "fixes", "new_version_release_date": "d"})",
-                              with<po::UpdateInfo>([](po::UpdateInfo& v) {
-                                v.current_version = "1";
-                                v.new_version = "2";
-                                v.new_version_change_log = "fixes";
-                                v.new_version_release_date = "d";
-                              })),
+      decodes<po::UpdateInfo>(
+          "update info",
+          R"({"current_version": "1", "new_version": "2", )"
+          R"("new_version_change_log": "fixes", "new_version_release_date": "d"})",
+          with<po::UpdateInfo>([](po::UpdateInfo& v) {
+            v.current_version = "1";
+            v.new_version = "2";
+            v.new_version_change_log = "fixes";
+            v.new_version_release_date = "d";
+          })),
       rejects<po::UpdateInfo>("update info", R"({"new_version": 2})"),
       fails<po::UpdateInfo>("update info", lost, R"({"new_version": "2"})"),
 
@@ -617,17 +621,16 @@ std::vector<Row> decodingTable() {
       rejects<sr::BaseHealthInfo>("health", R"({"hasError": {}})"),
       fails<sr::BaseHealthInfo>("health", lost, R"({"hasWarning": true})"),
 
-      decodes<sr::NetworkStatus>("network status", R"({"networkstatus": {"ssid": "home"}})",
-                                 with<sr::NetworkStatus>([](sr::NetworkStatus& v) {
-                                   v.options["ssid"] = "home";
-                                 })),
+      decodes<sr::NetworkStatus>(
+          "network status", R"({"networkstatus": {"ssid": "home"}})",
+          with<sr::NetworkStatus>([](sr::NetworkStatus& v) { v.options["ssid"] = "home"; })),
       rejects<sr::NetworkStatus>("network status", R"({"networkstatus": {"ssid": 5}})"),
       fails<sr::NetworkStatus>("network status", lost, R"({"networkstatus": {"ssid": "x"}})"),
 
-      decodes<sr::LaserScan>(
-          "laser scan", R"({"x": 1, "y": 2, "yaw": 0.5, "laser_points": "", "timestamp": 3})",
-          sr::laserScanFromPointRecords(
-              {}, Pose(Location(1, 2, 0), nubo::core::Rotation(0.5, 0, 0)), 3)),
+      decodes<sr::LaserScan>("laser scan",
+                             R"({"x": 1, "y": 2, "yaw": 0.5, "laser_points": "", "timestamp": 3})",
+                             sr::laserScanFromPointRecords(
+                                 {}, Pose(Location(1, 2, 0), nubo::core::Rotation(0.5, 0, 0)), 3)),
       rejects<sr::LaserScan>("laser scan", R"({"x": 1})"),
       rejects<sr::LaserScan>("laser scan", R"({"laser_points": "????"})"),
       rejects<sr::LaserScan>("laser scan", R"({"laser_points": true})"),
@@ -684,16 +687,15 @@ std::vector<Row> decodingTable() {
 
       decodes<std::vector<is::ImpactSensorValue> >(
           "sensor value list", R"([{"time": 1, "value": 2}])",
-          std::vector<is::ImpactSensorValue>{with<is::ImpactSensorValue>(
-              [](is::ImpactSensorValue& v) {
+          std::vector<is::ImpactSensorValue>{
+              with<is::ImpactSensorValue>([](is::ImpactSensorValue& v) {
                 v.time = 1;
                 v.value = 2;
               })}),
       decodes<std::vector<is::ImpactSensorValue> >("sensor value list", "7",
                                                    std::vector<is::ImpactSensorValue>()),
       rejects<std::vector<is::ImpactSensorValue> >("sensor value list", R"({"time": 1})"),
-      fails<std::vector<is::ImpactSensorValue> >("sensor value list", lost,
-                                                 R"([{"time": 1}])"),
+      fails<std::vector<is::ImpactSensorValue> >("sensor value list", lost, R"([{"time": 1}])"),
 
       decodes<std::vector<is::ImpactSensorInfo> >(
           "sensors", R"([{"id": 2, "type": 1, "coreSensorType": "cliff", "refreshFreq": 10}])",
@@ -710,14 +712,15 @@ std::vector<Row> decodingTable() {
           "audit logs",
           R"([{"timestamp": 8, "peer_ip": "10.0.0.1", "level": 2, "source": "app", )"
           R"("content": "moved", "timestampstr": "t"}])",
-          std::vector<sr::OperationAuditLog>{with<sr::OperationAuditLog>([](sr::OperationAuditLog& v) {
-            v.timestamp = 8;
-            v.peer_ip = "10.0.0.1";
-            v.level = sr::OperationAuditLevelMinor;
-            v.source = "app";
-            v.content = "moved";
-            v.timestampstr = "t";
-          })}),
+          std::vector<sr::OperationAuditLog>{
+              with<sr::OperationAuditLog>([](sr::OperationAuditLog& v) {
+                v.timestamp = 8;
+                v.peer_ip = "10.0.0.1";
+                v.level = sr::OperationAuditLevelMinor;
+                v.source = "app";
+                v.content = "moved";
+                v.timestampstr = "t";
+              })}),
       rejects<std::vector<sr::OperationAuditLog> >("audit logs", R"([{"peer_ip": 10}])"),
       fails<std::vector<sr::OperationAuditLog> >("audit logs", lost, R"([{"timestamp": 8}])"),
 
@@ -761,8 +764,11 @@ TEST(ResponseDecoding, ResultlessRequestsReceiveTheErrorCodeAloneWhateverTheBody
   const struct {
     error_code error;
     const char* body;
-  } cases[] = {{kOk, "null"},  {kOk, R"({"code": 0, "codestr": "x"})"}, {kOk, R"("garbage")"},
-               {lost, "null"}, {aborted, R"({"code": 1})"}};
+  } cases[] = {{kOk, "null"},
+               {kOk, R"({"code": 0, "codestr": "x"})"},
+               {kOk, R"("garbage")"},
+               {lost, "null"},
+               {aborted, R"({"code": 1})"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
     CorvantaTcpRequest request("cancelaction");
@@ -796,12 +802,12 @@ TEST(ResponseDecoding, EmptyCallbacksAreNotCalled) {
   CorvantaTcpRequest request("getpose");
   CorvantaTcpResponse response;
   response.setBody(parse(R"({"x": 1})"));
-  EXPECT_NO_THROW(response_handler_<Pose>::handle(
-      response_handler_<Pose>::callback_type(), kOk, request, response));
-  EXPECT_NO_THROW(response_handler_<Pose>::handle(
-      response_handler_<Pose>::callback_type(), protocolError(3), request, response));
-  EXPECT_NO_THROW(response_handler_<Void>::handle(
-      response_handler_<Void>::callback_type(), kOk, request, response));
+  EXPECT_NO_THROW(response_handler_<Pose>::handle(response_handler_<Pose>::callback_type(), kOk,
+                                                  request, response));
+  EXPECT_NO_THROW(response_handler_<Pose>::handle(response_handler_<Pose>::callback_type(),
+                                                  protocolError(3), request, response));
+  EXPECT_NO_THROW(response_handler_<Void>::handle(response_handler_<Void>::callback_type(), kOk,
+                                                  request, response));
 }
 
 // The handler bound to an operation's callback is the connection's completion
@@ -809,12 +815,12 @@ TEST(ResponseDecoding, EmptyCallbacksAreNotCalled) {
 TEST(ResponseDecoding, BindsToTheConnectionsCompletion) {
   int calls = 0;
   Pose got;
-  const nubo::robot_platforms::detail::Callback<Pose>::type callback =
-      [&](const error_code& e, Pose value) {
-        ++calls;
-        EXPECT_FALSE(e);
-        got = value;
-      };
+  const nubo::robot_platforms::detail::Callback<Pose>::type callback = [&](const error_code& e,
+                                                                           Pose value) {
+    ++calls;
+    EXPECT_FALSE(e);
+    got = value;
+  };
   using namespace boost::placeholders;
   const nubo::robot_platforms::detail::CorvantaTcpConnection::Callback completion =
       boost::bind(&response_handler_<Pose>::handle, callback, _1, _2, _3);

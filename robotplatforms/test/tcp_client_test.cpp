@@ -153,7 +153,9 @@ public:
   void onConnectionClosed(const Engine::client_pointer& c) override { of(c)->record("closed"); }
 
 private:
-  static TestClient* of(const Engine::client_pointer& c) { return static_cast<TestClient*>(c.get()); }
+  static TestClient* of(const Engine::client_pointer& c) {
+    return static_cast<TestClient*>(c.get());
+  }
 };
 
 boost::shared_ptr<TestClient> connectedTo(FakeController& fake) {

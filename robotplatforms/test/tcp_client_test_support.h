@@ -32,119 +32,119 @@ namespace nubo { namespace testing {
 const std::chrono::milliseconds kGenerous(30000);
 
 inline boost::system::error_code protocolError(int value) {
-    return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
+  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
 }
 
 inline Json::Value parseJson(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    if (!reader.parse(text, value, false)) throw std::invalid_argument("bad test JSON: " + text);
-    return value;
+  Json::Value value;
+  Json::Reader reader;
+  if (!reader.parse(text, value, false)) throw std::invalid_argument("bad test JSON: " + text);
+  return value;
 }
 
 // What one operation delivered to its callback: how often it was called, on
 // which thread, the error and the value (empty for operations without one).
 class Completion {
 public:
-    Completion() : calls_(0) {}
+  Completion() : calls_(0) {}
 
-    void record(const boost::system::error_code& error, boost::any value) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++calls_;
-            error_ = error;
-            value_ = std::move(value);
-            thread_ = std::this_thread::get_id();
-        }
-        changed_.notify_all();
+  void record(const boost::system::error_code& error, boost::any value) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++calls_;
+      error_ = error;
+      value_ = std::move(value);
+      thread_ = std::this_thread::get_id();
     }
+    changed_.notify_all();
+  }
 
-    bool wait(std::chrono::milliseconds timeout = kGenerous) const {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, timeout, [this] { return calls_ > 0; });
-    }
+  bool wait(std::chrono::milliseconds timeout = kGenerous) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [this] { return calls_ > 0; });
+  }
 
-    int calls() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
-    }
-    boost::system::error_code error() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return error_;
-    }
-    std::thread::id thread() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return thread_;
-    }
-    // The delivered value as a T; std::logic_error when it is not one.
-    template <class T>
-    T value() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        const T* held = boost::any_cast<T>(&value_);
-        if (held == nullptr) throw std::logic_error("no value of the expected type");
-        return *held;
-    }
-    bool hasValue() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return !value_.empty();
-    }
+  int calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+  }
+  boost::system::error_code error() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return error_;
+  }
+  std::thread::id thread() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return thread_;
+  }
+  // The delivered value as a T; std::logic_error when it is not one.
+  template <class T>
+  T value() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const T* held = boost::any_cast<T>(&value_);
+    if (held == nullptr) throw std::logic_error("no value of the expected type");
+    return *held;
+  }
+  bool hasValue() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !value_.empty();
+  }
 
 private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    int calls_;
-    boost::system::error_code error_;
-    boost::any value_;
-    std::thread::id thread_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  int calls_;
+  boost::system::error_code error_;
+  boost::any value_;
+  std::thread::id thread_;
 };
 
 // A callback of an operation with a result of type T that records into
 // `completion` (shared, so a late completion finds it alive).
 template <class T>
 struct Recorder {
-    static typename nubo::robot_platforms::detail::Callback<T>::type make(
-        const std::shared_ptr<Completion>& completion) {
-        return [completion](const boost::system::error_code& error, T value) {
-            completion->record(error, boost::any(std::move(value)));
-        };
-    }
+  static typename nubo::robot_platforms::detail::Callback<T>::type make(
+      const std::shared_ptr<Completion>& completion) {
+    return [completion](const boost::system::error_code& error, T value) {
+      completion->record(error, boost::any(std::move(value)));
+    };
+  }
 };
 
 template <>
 struct Recorder<nubo::system::util::Void> {
-    static nubo::robot_platforms::detail::Callback<nubo::system::util::Void>::type make(
-        const std::shared_ptr<Completion>& completion) {
-        return [completion](const boost::system::error_code& error) {
-            completion->record(error, boost::any());
-        };
-    }
+  static nubo::robot_platforms::detail::Callback<nubo::system::util::Void>::type make(
+      const std::shared_ptr<Completion>& completion) {
+    return [completion](const boost::system::error_code& error) {
+      completion->record(error, boost::any());
+    };
+  }
 };
 
 template <class T>
 typename nubo::robot_platforms::detail::Callback<T>::type recorder(
     const std::shared_ptr<Completion>& completion) {
-    return Recorder<T>::make(completion);
+  return Recorder<T>::make(completion);
 }
 
 // A client connected to a fake controller on 127.0.0.1.
 class ConnectedClientTest : public ::testing::Test {
 protected:
-    typedef nubo::robot_platforms::detail::CorvantaTcpClient Client;
+  typedef nubo::robot_platforms::detail::CorvantaTcpClient Client;
 
-    ConnectedClientTest() : client(boost::make_shared<Client>()) {}
+  ConnectedClientTest() : client(boost::make_shared<Client>()) {}
 
-    void SetUp() override {
-        const std::shared_ptr<Completion> connected = std::make_shared<Completion>();
-        client->asyncConnect(fake.host(), fake.port(),
-                             [connected](const boost::system::error_code& error) {
-                                 connected->record(error, boost::any());
-                             });
-        ASSERT_TRUE(connected->wait());
-        ASSERT_FALSE(connected->error()) << connected->error().message();
-    }
+  void SetUp() override {
+    const std::shared_ptr<Completion> connected = std::make_shared<Completion>();
+    client->asyncConnect(fake.host(), fake.port(),
+                         [connected](const boost::system::error_code& error) {
+                           connected->record(error, boost::any());
+                         });
+    ASSERT_TRUE(connected->wait());
+    ASSERT_FALSE(connected->error()) << connected->error().message();
+  }
 
-    FakeController fake;
-    boost::shared_ptr<Client> client;
+  FakeController fake;
+  boost::shared_ptr<Client> client;
 };
 
 }}  // namespace nubo::testing

@@ -34,12 +34,12 @@ using nubo::testing::CapturedLog;
 using nubo::testing::FakeController;
 using nubo::testing::FakeGate;
 using nubo::testing::FakeReply;
+using nubo::testing::frameText;
 using nubo::testing::LogCapture;
 using nubo::testing::RefusingPort;
+using nubo::testing::replyEnvelope;
 using nubo::testing::ScopedLogCapture;
 using nubo::testing::StalledListener;
-using nubo::testing::frameText;
-using nubo::testing::replyEnvelope;
 namespace json = nubo::system::serialization::json;
 namespace util = nubo::system::util;
 
@@ -154,9 +154,10 @@ protected:
     // The callback shares the outcome: it may run after the test has let go
     // of it (when the fixture closes the connection).
     std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
-    connection->asyncRequest(command, args,
-                             [outcome](const boost::system::error_code& error,
-                                       const Json::Value& body) { outcome->complete(error, body); });
+    connection->asyncRequest(
+        command, args, [outcome](const boost::system::error_code& error, const Json::Value& body) {
+          outcome->complete(error, body);
+        });
     return outcome;
   }
 
@@ -257,9 +258,9 @@ TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatche
   good["x"] = 3;
   fake.send(FakeReply::raw("not json\r\n\r\n"
                            "\r\n\r\n")
-                .writeFrame(envelope(id, Json::Value()))    // null result: illegal
-                .writeFrame(array)                          // not an object: illegal
-                .writeFrame(envelope(0x0000abcdu, good))    // answers nothing
+                .writeFrame(envelope(id, Json::Value()))  // null result: illegal
+                .writeFrame(array)                        // not an object: illegal
+                .writeFrame(envelope(0x0000abcdu, good))  // answers nothing
                 .writeFrame(envelope(id, good)));
   ASSERT_TRUE(pending->wait());
   EXPECT_FALSE(pending->error());
@@ -268,8 +269,8 @@ TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatche
 
   EXPECT_TRUE(capture->waitFor(
       LogCapture::with(kLogger, util::LogLevelWarn, "Received corrupted response: not json")));
-  EXPECT_EQ(1u, capture->count(
-                    LogCapture::with(kLogger, util::LogLevelWarn, "Received corrupted response: ")));
+  EXPECT_EQ(1u, capture->count(LogCapture::with(kLogger, util::LogLevelWarn,
+                                                "Received corrupted response: ")));
   EXPECT_EQ(2u, capture->count(warningStartingWith("Received illegal response: ")));
   EXPECT_EQ(1u, capture->count(warningStartingWith(
                     "Request context with request id 0000abcd not found, the raw response is: ")));
@@ -277,8 +278,7 @@ TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatche
                     LogCapture::with(kLogger, util::LogLevelDebug, "Recevied response: not json")));
   EXPECT_LE(1u, capture->count([](const CapturedLog& record) {
     return record.source == kLogger && record.level == util::LogLevelDebug &&
-           record.text.compare(0, 18, "Sending request: {") == 0 &&
-           record.text.back() == '\n';
+           record.text.compare(0, 18, "Sending request: {") == 0 && record.text.back() == '\n';
   }));
 }
 
@@ -547,7 +547,7 @@ TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent)
   std::shared_ptr<Outcome> second = request("second");  // sent at 60999
   EXPECT_FALSE(first->done());
 
-  *now = 1000 + 60000;  // a send sweeps the table
+  *now = 1000 + 60000;                                // a send sweeps the table
   std::shared_ptr<Outcome> third = request("third");  // sent at 61000
   EXPECT_TRUE(first->done());
   EXPECT_EQ(std::this_thread::get_id(), first->thread());
@@ -572,11 +572,10 @@ TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent)
 
 TEST_F(TcpConnectionTest, RequestWithoutARequestObjectIsInvalid) {
   Outcome outcome;
-  connection->asyncRequest(boost::shared_ptr<CorvantaTcpRequest>(),
-                           [&outcome](const boost::system::error_code& error,
-                                      const CorvantaTcpRequest&, const CorvantaTcpResponse&) {
-                             outcome.connected()(error);
-                           });
+  connection->asyncRequest(
+      boost::shared_ptr<CorvantaTcpRequest>(),
+      [&outcome](const boost::system::error_code& error, const CorvantaTcpRequest&,
+                 const CorvantaTcpResponse&) { outcome.connected()(error); });
   EXPECT_TRUE(outcome.done());
   EXPECT_EQ(protocol(10), outcome.error());
 }

@@ -211,7 +211,8 @@ const std::string& FakeController::host() const { return host_; }
 std::uint16_t FakeController::port() const { return port_; }
 
 void FakeController::answer(const std::string& command, const Json::Value& result) {
-  respond(command, [result](const Json::Value& request) { return FakeReply::result(request, result); });
+  respond(command,
+          [result](const Json::Value& request) { return FakeReply::result(request, result); });
 }
 
 void FakeController::respond(const std::string& command, const Responder& responder) {
@@ -270,12 +271,14 @@ bool FakeController::waitForRequests(std::size_t count, std::chrono::millisecond
   return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
-bool FakeController::waitForConnections(std::size_t count, std::chrono::milliseconds timeout) const {
+bool FakeController::waitForConnections(std::size_t count,
+                                        std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return accepted_ >= count; });
 }
 
-bool FakeController::waitForDisconnects(std::size_t count, std::chrono::milliseconds timeout) const {
+bool FakeController::waitForDisconnects(std::size_t count,
+                                        std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return ended_ >= count; });
 }
@@ -468,7 +471,8 @@ void FakeController::carryOut_(const Output& output) {
       return;
     }
     case FakeReply::Step::Wait: {
-      const std::chrono::steady_clock::time_point limit = std::chrono::steady_clock::now() + kGateLimit;
+      const std::chrono::steady_clock::time_point limit =
+          std::chrono::steady_clock::now() + kGateLimit;
       while (step.gate && !step.gate->waitOpen(std::chrono::milliseconds(kSlicesMs))) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ || std::chrono::steady_clock::now() >= limit) return;
@@ -482,7 +486,8 @@ void FakeController::carryOut_(const Output& output) {
   std::shared_ptr<Connection> connection;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::map<int, std::shared_ptr<Connection> >::const_iterator found = open_.find(output.connection);
+    std::map<int, std::shared_ptr<Connection> >::const_iterator found =
+        open_.find(output.connection);
     if (found == open_.end()) return;  // already closed
     connection = found->second;
   }

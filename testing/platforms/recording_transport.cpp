@@ -102,9 +102,9 @@ void deliver(const typename Callback<R>::type& callback, const Reply& reply,
     }
     const R* value = std::any_cast<R>(&reply.value);
     if (value == nullptr) {
-      ADD_FAILURE() << "RecordingTransport: the reply to " << operation
-                    << " holds a value of type " << typeName(reply.value.type())
-                    << "; the operation delivers " << typeName(typeid(R));
+      ADD_FAILURE() << "RecordingTransport: the reply to " << operation << " holds a value of type "
+                    << typeName(reply.value.type()) << "; the operation delivers "
+                    << typeName(typeid(R));
       callback(operationFail(), R());
       return;
     }
@@ -127,8 +127,7 @@ struct OperationTable : TransportTypes {
 #define NUBO_RT_INFO4(name, R, A1, A2, A3, A4) NUBO_RT_INFO0(name, R)
 #define NUBO_RT_INFO5(name, R, A1, A2, A3, A4, A5) NUBO_RT_INFO0(name, R)
     static const std::vector<OperationInfo> table = {NUBO_TRANSPORT_OPERATIONS(
-        NUBO_RT_INFO0, NUBO_RT_INFO1, NUBO_RT_INFO2, NUBO_RT_INFO3, NUBO_RT_INFO4,
-        NUBO_RT_INFO5)};
+        NUBO_RT_INFO0, NUBO_RT_INFO1, NUBO_RT_INFO2, NUBO_RT_INFO3, NUBO_RT_INFO4, NUBO_RT_INFO5)};
 #undef NUBO_RT_INFO0
 #undef NUBO_RT_INFO1
 #undef NUBO_RT_INFO2
@@ -205,8 +204,7 @@ const std::vector<std::string>& RecordingTransport::operationNames() {
 
 boost::system::error_code RecordingTransport::unsupportedCommand() { return protocolError(7); }
 
-void RecordingTransport::checkResultType(const std::string& operation,
-                                         const std::type_info& type) {
+void RecordingTransport::checkResultType(const std::string& operation, const std::type_info& type) {
   const OperationInfo& info = OperationTable::find(operation);
   if (*info.result != type) {
     throw std::invalid_argument("RecordingTransport: " + operation + " delivers " +
@@ -223,13 +221,14 @@ void RecordingTransport::setScript(const std::string& operation, const Script& s
 }
 
 void RecordingTransport::setSuccess(const std::string& operation, CompletionThread thread) {
-  setScript(operation, [](const RecordedCall&) { return Reply::success(); }, thread);
+  setScript(
+      operation, [](const RecordedCall&) { return Reply::success(); }, thread);
 }
 
 void RecordingTransport::setError(const std::string& operation,
-                                  const boost::system::error_code& error,
-                                  CompletionThread thread) {
-  setScript(operation, [error](const RecordedCall&) { return Reply::failure(error); }, thread);
+                                  const boost::system::error_code& error, CompletionThread thread) {
+  setScript(
+      operation, [error](const RecordedCall&) { return Reply::failure(error); }, thread);
 }
 
 void RecordingTransport::clearScript(const std::string& operation) {
@@ -291,8 +290,7 @@ void RecordingTransport::enqueue(std::function<void()> task) {
 }
 
 template <class R, class... Args>
-void RecordingTransport::perform(const char* operation,
-                                 const typename Callback<R>::type& callback,
+void RecordingTransport::perform(const char* operation, const typename Callback<R>::type& callback,
                                  const Args&... args) {
   RecordedCall call;
   call.operation = operation;
@@ -336,30 +334,27 @@ void RecordingTransport::perform(const char* operation,
   }
 }
 
-#define NUBO_RT_DEFINE0(name, R)                                         \
-  void RecordingTransport::name(Callback<R>::type callback) {            \
-    perform<R>(#name, callback);                                         \
+#define NUBO_RT_DEFINE0(name, R) \
+  void RecordingTransport::name(Callback<R>::type callback) { perform<R>(#name, callback); }
+#define NUBO_RT_DEFINE1(name, R, A1)                                 \
+  void RecordingTransport::name(A1 a1, Callback<R>::type callback) { \
+    perform<R>(#name, callback, a1);                                 \
   }
-#define NUBO_RT_DEFINE1(name, R, A1)                                     \
-  void RecordingTransport::name(A1 a1, Callback<R>::type callback) {     \
-    perform<R>(#name, callback, a1);                                     \
+#define NUBO_RT_DEFINE2(name, R, A1, A2)                                    \
+  void RecordingTransport::name(A1 a1, A2 a2, Callback<R>::type callback) { \
+    perform<R>(#name, callback, a1, a2);                                    \
   }
-#define NUBO_RT_DEFINE2(name, R, A1, A2)                                      \
-  void RecordingTransport::name(A1 a1, A2 a2, Callback<R>::type callback) {   \
-    perform<R>(#name, callback, a1, a2);                                      \
+#define NUBO_RT_DEFINE3(name, R, A1, A2, A3)                                       \
+  void RecordingTransport::name(A1 a1, A2 a2, A3 a3, Callback<R>::type callback) { \
+    perform<R>(#name, callback, a1, a2, a3);                                       \
   }
-#define NUBO_RT_DEFINE3(name, R, A1, A2, A3)                                         \
-  void RecordingTransport::name(A1 a1, A2 a2, A3 a3, Callback<R>::type callback) {   \
-    perform<R>(#name, callback, a1, a2, a3);                                         \
+#define NUBO_RT_DEFINE4(name, R, A1, A2, A3, A4)                                          \
+  void RecordingTransport::name(A1 a1, A2 a2, A3 a3, A4 a4, Callback<R>::type callback) { \
+    perform<R>(#name, callback, a1, a2, a3, a4);                                          \
   }
-#define NUBO_RT_DEFINE4(name, R, A1, A2, A3, A4)                                            \
-  void RecordingTransport::name(A1 a1, A2 a2, A3 a3, A4 a4, Callback<R>::type callback) {   \
-    perform<R>(#name, callback, a1, a2, a3, a4);                                            \
-  }
-#define NUBO_RT_DEFINE5(name, R, A1, A2, A3, A4, A5)                                  \
-  void RecordingTransport::name(A1 a1, A2 a2, A3 a3, A4 a4, A5 a5,                    \
-                                Callback<R>::type callback) {                         \
-    perform<R>(#name, callback, a1, a2, a3, a4, a5);                                  \
+#define NUBO_RT_DEFINE5(name, R, A1, A2, A3, A4, A5)                                             \
+  void RecordingTransport::name(A1 a1, A2 a2, A3 a3, A4 a4, A5 a5, Callback<R>::type callback) { \
+    perform<R>(#name, callback, a1, a2, a3, a4, a5);                                             \
   }
 NUBO_TRANSPORT_OPERATIONS(NUBO_RT_DEFINE0, NUBO_RT_DEFINE1, NUBO_RT_DEFINE2, NUBO_RT_DEFINE3,
                           NUBO_RT_DEFINE4, NUBO_RT_DEFINE5)

@@ -139,123 +139,122 @@ struct TransportTypes {
 // OPn(name, result type, the n argument types before the callback). Expand
 // it where the names of TransportTypes are visible, passing macros for the
 // arities 0 to 5.
-#define NUBO_TRANSPORT_OPERATIONS(OP0, OP1, OP2, OP3, OP4, OP5)                         \
-  OP1(asyncGetStage, std::string, unsigned int const&)                                  \
-  OP3(asyncGetMap, Map, MapType const&, Rectangle const&, MapKind const&)               \
-  OP4(asyncSetMap, bool, Map const&, MapType const&, MapKind const&, bool)              \
-  OP5(asyncSetMapAndPose, bool, Pose const&, Map const&, MapType const&, MapKind const&, bool) \
-  OP2(asyncGetKnownArea, Rectangle, MapType const&, MapKind const&)                     \
-  OP1(asyncClearMap, bool, MapKind const&)                                              \
-  OP0(asyncGetLocation, Location)                                                       \
-  OP0(asyncGetPose, Pose)                                                               \
-  OP1(asyncSetPose, bool, Pose const&)                                                  \
-  OP0(asyncGetMapLocalization, bool)                                                    \
-  OP1(asyncSetMapLocalization, bool, bool)                                              \
-  OP1(asyncGetMapUpdate, bool, MapKind)                                                 \
-  OP2(asyncSetMapUpdate, bool, bool, MapKind)                                           \
-  OP0(asyncGetLocalizationQuality, int)                                                 \
-  OP0(asyncGetAuxLocation, PointPDF)                                                    \
-  OP0(asyncGetHomePose, boost::optional<Pose>)                                          \
-  OP1(asyncSetHomePose, bool, Pose)                                                     \
-  OP1(asyncGetAuxLocalizationStatus, AuxLocalizationStatus, AuxLocalizationSource)      \
-  OP1(asyncGetRemainingPath, Path, unsigned int const&)                                 \
-  OP1(asyncGetRemainingMilestones, Path, unsigned int const&)                           \
-  OP1(asyncGetActionReason, std::string, unsigned int const&)                           \
-  OP1(asyncGetRunTime, int, unsigned int const&)                                        \
-  OP1(asyncGetSweepTimeById, int, unsigned int const&)                                  \
-  OP1(asyncGetSweepAreaById, float, unsigned int const&)                                \
-  OP1(asyncSweepSpot, MoveActionInfo, Location const&)                                  \
-  OP3(asyncMoveTo, MoveActionInfo, std::vector<Location> const&, MoveOptions const&, float) \
-  OP2(asyncMoveBy, MoveActionInfo, Direction const&, MoveOptions const&)                \
-  OP2(asyncMoveByTheta, MoveActionInfo, float, MoveOptions const&)                      \
-  OP2(asyncRotateTo, MoveActionInfo, Rotation const&, MoveOptions const&)               \
-  OP2(asyncRotate, MoveActionInfo, Rotation const&, MoveOptions const&)                 \
-  OP2(asyncRecoverLocalization, MoveActionInfo, Rectangle const&,                       \
-      RecoverLocalizationOptions const&)                                                \
-  OP1(asyncCancel, Void, unsigned int const&)                                           \
-  OP1(asyncGetStatus, ActionStatus, unsigned int const&)                                \
-  OP0(asyncGetCurrentAction, MoveActionInfo)                                            \
-  OP1(asyncSearchPath, Path, Location const&)                                           \
-  OP3(asyncSearchPathByRemote, RemotePathFinderResult, Location const&, Location const&, \
-      RemotePathFinderResource const&)                                                  \
-  OP0(asyncCancelRemotePathfinder, bool)                                                \
-  OP1(asyncSetMovementEnable, bool, bool)                                               \
-  OP0(asyncGetMovementEnable, bool)                                                     \
-  OP1(asyncPause, Void, unsigned int const&)                                            \
-  OP1(asyncResume, Void, unsigned int const&)                                           \
-  OP0(asyncGetSystemResource, SystemResourceInfo)                                       \
-  OP0(asyncGetBatteryPercentage, int)                                                   \
-  OP0(asyncGetBatteryIsCharging, bool)                                                  \
-  OP0(asyncGetDCIsConnected, bool)                                                      \
-  OP0(asyncGetPowerStatus, PowerStatus)                                                 \
-  OP0(asyncWakeUp, Void)                                                                \
-  OP0(asyncGetBoardTemperature, int)                                                    \
-  OP0(asyncGetTAVVersion, CorvantaTavVersionInfo)                                       \
-  OP0(asyncGetLaserScan, LaserScan)                                                     \
-  OP0(asyncGetDeviceInfo, DeviceInfo)                                                   \
-  OP1(asyncRestartModule, bool, RestartMode)                                            \
-  OP1(asyncStartCalibration, Void, CalibrationType)                                     \
-  OP0(asyncStopCalibration, Void)                                                       \
-  OP2(asyncSetSystemParameter, bool, std::string const&, std::string const&)            \
-  OP1(asyncGetSystemParameterVal, std::string, std::string const&)                      \
-  OP0(asyncGetRobotHealth, BaseHealthInfo)                                              \
-  OP1(asyncClearRobotHealth, Void, int)                                                 \
-  OP2(asyncConfigurateNetwork, bool, NetworkMode, StringMap const&)                     \
-  OP0(asyncGetNetworkStatus, NetworkStatus)                                             \
-  OP1(asyncStartHeartBeat, unsigned int, int)                                           \
-  OP1(asyncRefreshHeartBeat, Void, unsigned int)                                        \
-  OP1(asyncStopHeartBeat, Void, unsigned int)                                           \
-  OP0(asyncGetBinaryConfig, std::string)                                                \
-  OP0(asyncGetRobotConfig, std::string)                                                 \
-  OP1(asyncUpdateBinaryConfig, bool, Json::Value const&)                                \
-  OP1(asyncUpdateRobotConfig, bool, Json::Value const&)                                 \
-  OP0(asyncGetRobotFeaturesInfo, std::string)                                           \
-  OP1(asyncSendInternalEvent, Void, InternalEventMessage const&)                        \
-  OP0(asyncGetOperationAuditLogs, std::vector<OperationAuditLog>)                       \
-  OP1(asyncSendAndRecvUserDefinedKBUSMessage, ResponseUserDefinedObject,                \
-      RequestUserDefinedObject const&)                                                  \
-  OP1(asyncGetLines, std::vector<Line>, ArtifactUsage)                                  \
-  OP2(asyncAddLine, bool, ArtifactUsage, Line const&)                                   \
-  OP2(asyncAddLines, bool, ArtifactUsage, std::vector<Line> const&)                     \
-  OP2(asyncRemoveLineById, bool, ArtifactUsage, unsigned int)                           \
-  OP1(asyncClearLines, bool, ArtifactUsage)                                             \
-  OP2(asyncMoveLine, bool, ArtifactUsage, Line const&)                                  \
-  OP2(asyncMoveLines, bool, ArtifactUsage, std::vector<Line> const&)                    \
-  OP0(asyncStartSweep, MoveActionInfo)                                                  \
-  OP0(asyncGoHome, MoveActionInfo)                                                      \
-  OP0(asyncGetSensors, std::vector<ImpactSensorInfo>)                                   \
-  OP0(asyncGetSensorValues, SensorValueMap)                                             \
-  OP1(asyncGetSensorValuesById, std::vector<ImpactSensorValue>, std::vector<int> const&) \
-  OP1(asyncGetSensorValue, ImpactSensorValue, int)                                      \
-  OP0(asyncGetUpdateInfo, UpdateInfo)                                                   \
-  OP0(asyncStartFirmwareUpdate, bool)                                                   \
-  OP0(asyncGetFirmwareUpdateProgress, UpdateProgress)                                   \
-  OP2(asyncDiagnosisRequest, Json::Value, std::string const&, Json::Value const&)       \
-  OP1(asyncGetRobotTrack, Path, int)                                                    \
-  OP0(asyncGetSweepArea, float)                                                         \
-  OP2(asyncStartRegionSweep, MoveActionInfo, std::vector<unsigned int> const&,          \
-      std::vector<unsigned int> const&)                                                 \
-  OP1(asyncInsertRegions, Void, std::vector<Region> const&)                             \
-  OP1(asyncRemoveRegions, Void, std::vector<unsigned int> const&)                       \
-  OP1(asyncUpdateRegions, Void, std::vector<Region> const&)                             \
-  OP0(asyncGetRegions, std::vector<Region>)                                             \
-  OP0(asyncGetSweepingRegions, std::vector<Region>)                                     \
-  OP1(asyncStartFollowPathSweep, MoveActionInfo, Path const&)                           \
-  OP0(asyncGetPaintedSweepPath, Path)                                                   \
-  OP0(asyncVoiceRespond, Void)                                                          \
-  OP1(asyncGetStatistics, Json::Value, StatisticsOption)                                \
-  OP1(asyncStartFirmwareUpgrade, Void, Bytes const&)                                    \
-  OP3(asyncPublishSensorData, Void, std::string const&, std::string const&,             \
-      Json::Value const&)                                                               \
-  OP0(asyncGetDisabledSensorsMaskData, std::vector<DisabledSensorMaskData>)             \
-  OP1(asyncSetSensorsMaskCtrlData, bool, std::vector<SensorMaskCtrlData> const&)        \
-  OP0(asyncGetSensorsBriefInfo, std::vector<SensorBriefInfo>)                           \
-  OP1(asyncShutdownCorvcore, bool, CorvcoreShutdownParam const&)                        \
-  OP2(asyncCustomerLogRequest, Json::Value, std::string const&, Json::Value const&)     \
-  OP0(asyncBeginLidarAutoTweak, LidarAutoTweakRequestResult)                            \
-  OP0(asyncGetLidarAutoTweakStatus, LidarAutoTweakStatus)                               \
-  OP0(asyncAcceptLidarTweakResult, bool)                                                \
-  OP0(asyncResetLidarTweakResult, Void)                                                 \
+#define NUBO_TRANSPORT_OPERATIONS(OP0, OP1, OP2, OP3, OP4, OP5)                                 \
+  OP1(asyncGetStage, std::string, unsigned int const&)                                          \
+  OP3(asyncGetMap, Map, MapType const&, Rectangle const&, MapKind const&)                       \
+  OP4(asyncSetMap, bool, Map const&, MapType const&, MapKind const&, bool)                      \
+  OP5(asyncSetMapAndPose, bool, Pose const&, Map const&, MapType const&, MapKind const&, bool)  \
+  OP2(asyncGetKnownArea, Rectangle, MapType const&, MapKind const&)                             \
+  OP1(asyncClearMap, bool, MapKind const&)                                                      \
+  OP0(asyncGetLocation, Location)                                                               \
+  OP0(asyncGetPose, Pose)                                                                       \
+  OP1(asyncSetPose, bool, Pose const&)                                                          \
+  OP0(asyncGetMapLocalization, bool)                                                            \
+  OP1(asyncSetMapLocalization, bool, bool)                                                      \
+  OP1(asyncGetMapUpdate, bool, MapKind)                                                         \
+  OP2(asyncSetMapUpdate, bool, bool, MapKind)                                                   \
+  OP0(asyncGetLocalizationQuality, int)                                                         \
+  OP0(asyncGetAuxLocation, PointPDF)                                                            \
+  OP0(asyncGetHomePose, boost::optional<Pose>)                                                  \
+  OP1(asyncSetHomePose, bool, Pose)                                                             \
+  OP1(asyncGetAuxLocalizationStatus, AuxLocalizationStatus, AuxLocalizationSource)              \
+  OP1(asyncGetRemainingPath, Path, unsigned int const&)                                         \
+  OP1(asyncGetRemainingMilestones, Path, unsigned int const&)                                   \
+  OP1(asyncGetActionReason, std::string, unsigned int const&)                                   \
+  OP1(asyncGetRunTime, int, unsigned int const&)                                                \
+  OP1(asyncGetSweepTimeById, int, unsigned int const&)                                          \
+  OP1(asyncGetSweepAreaById, float, unsigned int const&)                                        \
+  OP1(asyncSweepSpot, MoveActionInfo, Location const&)                                          \
+  OP3(asyncMoveTo, MoveActionInfo, std::vector<Location> const&, MoveOptions const&, float)     \
+  OP2(asyncMoveBy, MoveActionInfo, Direction const&, MoveOptions const&)                        \
+  OP2(asyncMoveByTheta, MoveActionInfo, float, MoveOptions const&)                              \
+  OP2(asyncRotateTo, MoveActionInfo, Rotation const&, MoveOptions const&)                       \
+  OP2(asyncRotate, MoveActionInfo, Rotation const&, MoveOptions const&)                         \
+  OP2(asyncRecoverLocalization, MoveActionInfo, Rectangle const&,                               \
+      RecoverLocalizationOptions const&)                                                        \
+  OP1(asyncCancel, Void, unsigned int const&)                                                   \
+  OP1(asyncGetStatus, ActionStatus, unsigned int const&)                                        \
+  OP0(asyncGetCurrentAction, MoveActionInfo)                                                    \
+  OP1(asyncSearchPath, Path, Location const&)                                                   \
+  OP3(asyncSearchPathByRemote, RemotePathFinderResult, Location const&, Location const&,        \
+      RemotePathFinderResource const&)                                                          \
+  OP0(asyncCancelRemotePathfinder, bool)                                                        \
+  OP1(asyncSetMovementEnable, bool, bool)                                                       \
+  OP0(asyncGetMovementEnable, bool)                                                             \
+  OP1(asyncPause, Void, unsigned int const&)                                                    \
+  OP1(asyncResume, Void, unsigned int const&)                                                   \
+  OP0(asyncGetSystemResource, SystemResourceInfo)                                               \
+  OP0(asyncGetBatteryPercentage, int)                                                           \
+  OP0(asyncGetBatteryIsCharging, bool)                                                          \
+  OP0(asyncGetDCIsConnected, bool)                                                              \
+  OP0(asyncGetPowerStatus, PowerStatus)                                                         \
+  OP0(asyncWakeUp, Void)                                                                        \
+  OP0(asyncGetBoardTemperature, int)                                                            \
+  OP0(asyncGetTAVVersion, CorvantaTavVersionInfo)                                               \
+  OP0(asyncGetLaserScan, LaserScan)                                                             \
+  OP0(asyncGetDeviceInfo, DeviceInfo)                                                           \
+  OP1(asyncRestartModule, bool, RestartMode)                                                    \
+  OP1(asyncStartCalibration, Void, CalibrationType)                                             \
+  OP0(asyncStopCalibration, Void)                                                               \
+  OP2(asyncSetSystemParameter, bool, std::string const&, std::string const&)                    \
+  OP1(asyncGetSystemParameterVal, std::string, std::string const&)                              \
+  OP0(asyncGetRobotHealth, BaseHealthInfo)                                                      \
+  OP1(asyncClearRobotHealth, Void, int)                                                         \
+  OP2(asyncConfigurateNetwork, bool, NetworkMode, StringMap const&)                             \
+  OP0(asyncGetNetworkStatus, NetworkStatus)                                                     \
+  OP1(asyncStartHeartBeat, unsigned int, int)                                                   \
+  OP1(asyncRefreshHeartBeat, Void, unsigned int)                                                \
+  OP1(asyncStopHeartBeat, Void, unsigned int)                                                   \
+  OP0(asyncGetBinaryConfig, std::string)                                                        \
+  OP0(asyncGetRobotConfig, std::string)                                                         \
+  OP1(asyncUpdateBinaryConfig, bool, Json::Value const&)                                        \
+  OP1(asyncUpdateRobotConfig, bool, Json::Value const&)                                         \
+  OP0(asyncGetRobotFeaturesInfo, std::string)                                                   \
+  OP1(asyncSendInternalEvent, Void, InternalEventMessage const&)                                \
+  OP0(asyncGetOperationAuditLogs, std::vector<OperationAuditLog>)                               \
+  OP1(asyncSendAndRecvUserDefinedKBUSMessage, ResponseUserDefinedObject,                        \
+      RequestUserDefinedObject const&)                                                          \
+  OP1(asyncGetLines, std::vector<Line>, ArtifactUsage)                                          \
+  OP2(asyncAddLine, bool, ArtifactUsage, Line const&)                                           \
+  OP2(asyncAddLines, bool, ArtifactUsage, std::vector<Line> const&)                             \
+  OP2(asyncRemoveLineById, bool, ArtifactUsage, unsigned int)                                   \
+  OP1(asyncClearLines, bool, ArtifactUsage)                                                     \
+  OP2(asyncMoveLine, bool, ArtifactUsage, Line const&)                                          \
+  OP2(asyncMoveLines, bool, ArtifactUsage, std::vector<Line> const&)                            \
+  OP0(asyncStartSweep, MoveActionInfo)                                                          \
+  OP0(asyncGoHome, MoveActionInfo)                                                              \
+  OP0(asyncGetSensors, std::vector<ImpactSensorInfo>)                                           \
+  OP0(asyncGetSensorValues, SensorValueMap)                                                     \
+  OP1(asyncGetSensorValuesById, std::vector<ImpactSensorValue>, std::vector<int> const&)        \
+  OP1(asyncGetSensorValue, ImpactSensorValue, int)                                              \
+  OP0(asyncGetUpdateInfo, UpdateInfo)                                                           \
+  OP0(asyncStartFirmwareUpdate, bool)                                                           \
+  OP0(asyncGetFirmwareUpdateProgress, UpdateProgress)                                           \
+  OP2(asyncDiagnosisRequest, Json::Value, std::string const&, Json::Value const&)               \
+  OP1(asyncGetRobotTrack, Path, int)                                                            \
+  OP0(asyncGetSweepArea, float)                                                                 \
+  OP2(asyncStartRegionSweep, MoveActionInfo, std::vector<unsigned int> const&,                  \
+      std::vector<unsigned int> const&)                                                         \
+  OP1(asyncInsertRegions, Void, std::vector<Region> const&)                                     \
+  OP1(asyncRemoveRegions, Void, std::vector<unsigned int> const&)                               \
+  OP1(asyncUpdateRegions, Void, std::vector<Region> const&)                                     \
+  OP0(asyncGetRegions, std::vector<Region>)                                                     \
+  OP0(asyncGetSweepingRegions, std::vector<Region>)                                             \
+  OP1(asyncStartFollowPathSweep, MoveActionInfo, Path const&)                                   \
+  OP0(asyncGetPaintedSweepPath, Path)                                                           \
+  OP0(asyncVoiceRespond, Void)                                                                  \
+  OP1(asyncGetStatistics, Json::Value, StatisticsOption)                                        \
+  OP1(asyncStartFirmwareUpgrade, Void, Bytes const&)                                            \
+  OP3(asyncPublishSensorData, Void, std::string const&, std::string const&, Json::Value const&) \
+  OP0(asyncGetDisabledSensorsMaskData, std::vector<DisabledSensorMaskData>)                     \
+  OP1(asyncSetSensorsMaskCtrlData, bool, std::vector<SensorMaskCtrlData> const&)                \
+  OP0(asyncGetSensorsBriefInfo, std::vector<SensorBriefInfo>)                                   \
+  OP1(asyncShutdownCorvcore, bool, CorvcoreShutdownParam const&)                                \
+  OP2(asyncCustomerLogRequest, Json::Value, std::string const&, Json::Value const&)             \
+  OP0(asyncBeginLidarAutoTweak, LidarAutoTweakRequestResult)                                    \
+  OP0(asyncGetLidarAutoTweakStatus, LidarAutoTweakStatus)                                       \
+  OP0(asyncAcceptLidarTweakResult, bool)                                                        \
+  OP0(asyncResetLidarTweakResult, Void)                                                         \
   OP0(asyncCancelLidarTweak, Void)
 
 // A transport for tests of the code above the transport interface (features,
@@ -301,12 +300,12 @@ public:
                 CompletionThread thread = CompletionThread::Caller) {
     checkResultType(operation, typeid(T));
     const Reply reply = Reply::success(value);
-    setScript(operation, [reply](const RecordedCall&) { return reply; }, thread);
+    setScript(
+        operation, [reply](const RecordedCall&) { return reply; }, thread);
   }
   // Success with the default value (for operations without a result: the
   // error code alone).
-  void setSuccess(const std::string& operation,
-                  CompletionThread thread = CompletionThread::Caller);
+  void setSuccess(const std::string& operation, CompletionThread thread = CompletionThread::Caller);
   // A failure with `error` and the default value.
   void setError(const std::string& operation, const boost::system::error_code& error,
                 CompletionThread thread = CompletionThread::Caller);
@@ -331,17 +330,17 @@ public:
   void name(A1 a1, nubo::robot_platforms::detail::Callback<R>::type callback) override;
 #define NUBO_RT_DECLARE2(name, R, A1, A2) \
   void name(A1 a1, A2 a2, nubo::robot_platforms::detail::Callback<R>::type callback) override;
-#define NUBO_RT_DECLARE3(name, R, A1, A2, A3) \
-  void name(A1 a1, A2 a2, A3 a3,              \
-            nubo::robot_platforms::detail::Callback<R>::type callback) override;
-#define NUBO_RT_DECLARE4(name, R, A1, A2, A3, A4) \
-  void name(A1 a1, A2 a2, A3 a3, A4 a4,           \
-            nubo::robot_platforms::detail::Callback<R>::type callback) override;
+#define NUBO_RT_DECLARE3(name, R, A1, A2, A3)                                               \
+  void name(A1 a1, A2 a2, A3 a3, nubo::robot_platforms::detail::Callback<R>::type callback) \
+      override;
+#define NUBO_RT_DECLARE4(name, R, A1, A2, A3, A4)                                                  \
+  void name(A1 a1, A2 a2, A3 a3, A4 a4, nubo::robot_platforms::detail::Callback<R>::type callback) \
+      override;
 #define NUBO_RT_DECLARE5(name, R, A1, A2, A3, A4, A5) \
   void name(A1 a1, A2 a2, A3 a3, A4 a4, A5 a5,        \
             nubo::robot_platforms::detail::Callback<R>::type callback) override;
-  NUBO_TRANSPORT_OPERATIONS(NUBO_RT_DECLARE0, NUBO_RT_DECLARE1, NUBO_RT_DECLARE2,
-                            NUBO_RT_DECLARE3, NUBO_RT_DECLARE4, NUBO_RT_DECLARE5)
+  NUBO_TRANSPORT_OPERATIONS(NUBO_RT_DECLARE0, NUBO_RT_DECLARE1, NUBO_RT_DECLARE2, NUBO_RT_DECLARE3,
+                            NUBO_RT_DECLARE4, NUBO_RT_DECLARE5)
 #undef NUBO_RT_DECLARE0
 #undef NUBO_RT_DECLARE1
 #undef NUBO_RT_DECLARE2

@@ -96,8 +96,8 @@ inline void runWriteCases(const std::vector<WriteCase>& cases) {
       expectInvalidValue([&c] { c.write(); });
     } else {
       const Json::Value written = c.write();
-      EXPECT_EQ(written, c.expected) << "written: " << written.toStyledString()
-                                     << "expected: " << c.expected.toStyledString();
+      EXPECT_EQ(written, c.expected)
+          << "written: " << written.toStyledString() << "expected: " << c.expected.toStyledString();
     }
   }
 }

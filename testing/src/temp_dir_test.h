@@ -17,25 +17,25 @@ namespace nubo { namespace testing {
 // in it afterwards.
 class TempDirTest : public ::testing::Test {
 protected:
-    explicit TempDirTest(const std::string& prefix) : prefix_(prefix) {}
+  explicit TempDirTest(const std::string& prefix) : prefix_(prefix) {}
 
-    void SetUp() override {
-        std::string pattern = nubo::system::util::temp_dir() + prefix_ + ".XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(dir_, ignored);
-    }
+  void SetUp() override {
+    std::string pattern = nubo::system::util::temp_dir() + prefix_ + ".XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    boost::system::error_code ignored;
+    boost::filesystem::remove_all(dir_, ignored);
+  }
 
-    // The path of `name` in the test's directory.
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  // The path of `name` in the test's directory.
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-    std::string dir_;
+  std::string dir_;
 
 private:
-    std::string prefix_;
+  std::string prefix_;
 };
 
 }}  // namespace nubo::testing

@@ -18,20 +18,20 @@ namespace nubo { namespace core {
 // sweep action handle.
 class Action : public nubo::system::ObjectHandle<Action, detail::ActionImpl> {
 public:
-    Action() {}
-    Action(const boost::shared_ptr<detail::ActionImpl>& impl)
-        : nubo::system::ObjectHandle<Action, detail::ActionImpl>(impl) {}
+  Action() {}
+  Action(const boost::shared_ptr<detail::ActionImpl>& impl)
+      : nubo::system::ObjectHandle<Action, detail::ActionImpl>(impl) {}
 
-    ActionStatus getStatus();
-    double getProgress();
-    void cancel();
-    ActionStatus waitUntilDone();
-    // True for a handle without implementation, otherwise the
-    // implementation's answer.
-    bool isEmpty();
-    std::int32_t getActionId();
-    std::string getActionName();
-    std::string getReason();
+  ActionStatus getStatus();
+  double getProgress();
+  void cancel();
+  ActionStatus waitUntilDone();
+  // True for a handle without implementation, otherwise the
+  // implementation's answer.
+  bool isEmpty();
+  std::int32_t getActionId();
+  std::string getActionName();
+  std::string getReason();
 };
 
 namespace detail {
@@ -41,7 +41,7 @@ namespace detail {
 // otherwise, and for an empty handle, gives an empty T. Nothing is copied.
 template <class T>
 struct action_caster {
-    static T cast(Action& action) { return nubo::system::detail::narrowHandle<T>(action); }
+  static T cast(Action& action) { return nubo::system::detail::narrowHandle<T>(action); }
 };
 
 }  // namespace detail

@@ -47,8 +47,7 @@ nubo::core::Line getLine(const unsigned char* in) {
   // Two's complement of the unsigned image, without an implementation-defined
   // narrowing conversion.
   const std::int32_t signedId =
-      id <= 0x7FFFFFFFu ? static_cast<std::int32_t>(id)
-                        : -static_cast<std::int32_t>(~id) - 1;
+      id <= 0x7FFFFFFFu ? static_cast<std::int32_t>(id) : -static_cast<std::int32_t>(~id) - 1;
   return nubo::core::Line(start, end, signedId);
 }
 
@@ -225,9 +224,8 @@ Json::Value Serializer<nubo::features::artifact_provider::ArtifactUsage>::serial
   badValue();
 }
 
-nubo::features::artifact_provider::ArtifactUsage
-Serializer<nubo::features::artifact_provider::ArtifactUsage>::deserialize(
-    const Json::Value& value) {
+nubo::features::artifact_provider::ArtifactUsage Serializer<
+    nubo::features::artifact_provider::ArtifactUsage>::deserialize(const Json::Value& value) {
   if (!value.isString()) badValue();
   const std::string name = toString(value);
   if (name == "virtual_wall") return nubo::features::artifact_provider::ArtifactUsageVirtualWall;

@@ -9,13 +9,13 @@ namespace nubo { namespace core {
 // restarts.
 class CorvcoreShutdownParam {
 public:
-    CorvcoreShutdownParam() : restartTimeIntervalMinute_(0) {}
+  CorvcoreShutdownParam() : restartTimeIntervalMinute_(0) {}
 
-    std::uint32_t restartTimeIntervalMinute() const { return restartTimeIntervalMinute_; }
-    std::uint32_t& restartTimeIntervalMinute() { return restartTimeIntervalMinute_; }
+  std::uint32_t restartTimeIntervalMinute() const { return restartTimeIntervalMinute_; }
+  std::uint32_t& restartTimeIntervalMinute() { return restartTimeIntervalMinute_; }
 
 private:
-    std::uint32_t restartTimeIntervalMinute_;
+  std::uint32_t restartTimeIntervalMinute_;
 };
 
 }}  // namespace nubo::core

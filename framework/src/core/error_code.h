@@ -18,11 +18,11 @@ namespace nubo { namespace robot_platforms { namespace corvanta {
 // error handler uses fixed texts of its own for the exceptions.
 class corvanta_error_category : public boost::system::error_category {
 public:
-    virtual ~corvanta_error_category();
+  virtual ~corvanta_error_category();
 
-    const char* name() const BOOST_NOEXCEPT override;
-    std::string message(int value) const override;
-    using boost::system::error_category::message;
+  const char* name() const BOOST_NOEXCEPT override;
+  std::string message(int value) const override;
+  using boost::system::error_category::message;
 };
 
 // The one instance in the process; every code of the protocol is made from a

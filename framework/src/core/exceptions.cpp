@@ -4,11 +4,10 @@ namespace nubo { namespace robot_platforms {
 
 // Destructor and getClassName are defined here so that each class has its
 // virtual table in this one unit.
-#define NUBO_DEFINE_PLATFORM_EXCEPTION(Name)                                      \
-    Name::Name(const std::string& message)                                        \
-        : nubo::system::detail::ExceptionBase(message) {}                         \
-    Name::~Name() {}                                                              \
-    std::string Name::getClassName() const { return #Name; }
+#define NUBO_DEFINE_PLATFORM_EXCEPTION(Name)                                               \
+  Name::Name(const std::string& message) : nubo::system::detail::ExceptionBase(message) {} \
+  Name::~Name() {}                                                                         \
+  std::string Name::getClassName() const { return #Name; }
 
 NUBO_DEFINE_PLATFORM_EXCEPTION(ConnectionTimeOutException)
 NUBO_DEFINE_PLATFORM_EXCEPTION(AlreadyConnectedException)

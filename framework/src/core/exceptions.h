@@ -11,14 +11,14 @@ namespace nubo { namespace robot_platforms {
 // the application. Each class only names itself; message, location and the
 // what() text come from ExceptionBase. CorvantaErrorHandler throws them with
 // fixed messages, other code throws them with messages of its own.
-#define NUBO_DECLARE_PLATFORM_EXCEPTION(Name)                         \
-    class Name : public nubo::system::detail::ExceptionBase {         \
-    public:                                                           \
-        explicit Name(const std::string& message);                    \
-        Name(const Name& other) = default;                            \
-        virtual ~Name();                                              \
-        std::string getClassName() const override;                    \
-    }
+#define NUBO_DECLARE_PLATFORM_EXCEPTION(Name)               \
+  class Name : public nubo::system::detail::ExceptionBase { \
+  public:                                                   \
+    explicit Name(const std::string& message);              \
+    Name(const Name& other) = default;                      \
+    virtual ~Name();                                        \
+    std::string getClassName() const override;              \
+  }
 
 NUBO_DECLARE_PLATFORM_EXCEPTION(ConnectionTimeOutException);
 NUBO_DECLARE_PLATFORM_EXCEPTION(AlreadyConnectedException);

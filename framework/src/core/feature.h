@@ -18,15 +18,15 @@ namespace nubo { namespace core {
 // throws OperationFailException.
 class Feature : public nubo::system::ObjectHandle<Feature, detail::FeatureImpl> {
 public:
-    Feature() {}
-    Feature(const boost::shared_ptr<detail::FeatureImpl>& impl)
-        : nubo::system::ObjectHandle<Feature, detail::FeatureImpl>(impl) {}
+  Feature() {}
+  Feature(const boost::shared_ptr<detail::FeatureImpl>& impl)
+      : nubo::system::ObjectHandle<Feature, detail::FeatureImpl>(impl) {}
 
-    std::string featureId();
-    std::string description();
-    std::vector<std::string> dependencies();
-    bool initialize();
-    bool finalize();
+  std::string featureId();
+  std::string description();
+  std::vector<std::string> dependencies();
+  bool initialize();
+  bool finalize();
 };
 
 namespace detail {
@@ -36,7 +36,7 @@ namespace detail {
 // otherwise, and for an empty handle, gives an empty T. Nothing is copied.
 template <class T>
 struct feature_caster {
-    static T cast(Feature& feature) { return nubo::system::detail::narrowHandle<T>(feature); }
+  static T cast(Feature& feature) { return nubo::system::detail::narrowHandle<T>(feature); }
 };
 
 }  // namespace detail

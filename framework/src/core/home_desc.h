@@ -7,11 +7,11 @@ namespace nubo { namespace core {
 
 // Where the robot's home (charging dock) is: its pose and its length.
 struct HomeDesc {
-    HomeDesc() : length(0) {}
-    HomeDesc(const Pose& pose, double length) : pose(pose), length(length) {}
+  HomeDesc() : length(0) {}
+  HomeDesc(const Pose& pose, double length) : pose(pose), length(length) {}
 
-    Pose pose;
-    double length;
+  Pose pose;
+  double length;
 };
 
 }}  // namespace nubo::core

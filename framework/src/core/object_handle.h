@@ -29,41 +29,41 @@ namespace detail {
 template <class HandleT, class ImplT>
 class ObjectHandle {
 public:
-    typedef ImplT interface_type;
+  typedef ImplT interface_type;
 
-    // An empty handle.
-    ObjectHandle() {}
-    // A handle sharing ownership of `impl`.
-    ObjectHandle(const boost::shared_ptr<ImplT>& impl) : impl_(impl) {}
+  // An empty handle.
+  ObjectHandle() {}
+  // A handle sharing ownership of `impl`.
+  ObjectHandle(const boost::shared_ptr<ImplT>& impl) : impl_(impl) {}
 
-    // The shared implementation; empty for an empty handle.
-    const boost::shared_ptr<ImplT>& getImpl() const { return impl_; }
+  // The shared implementation; empty for an empty handle.
+  const boost::shared_ptr<ImplT>& getImpl() const { return impl_; }
 
 protected:
-    // The implementation for a call; an empty handle throws instead.
-    ImplT& checkedImpl_() const {
-        if (!impl_) {
-            detail::throwEmptyHandle();
-        }
-        return *impl_;
+  // The implementation for a call; an empty handle throws instead.
+  ImplT& checkedImpl_() const {
+    if (!impl_) {
+      detail::throwEmptyHandle();
     }
+    return *impl_;
+  }
 
-    // The implementation as interface I, as a temporary share that keeps it
-    // alive for the call made through it. Throws for an empty handle and for
-    // an implementation of another kind.
-    template <class I>
-    boost::shared_ptr<I> implAs_() const {
-        if (!impl_) {
-            detail::throwEmptyHandle();
-        }
-        boost::shared_ptr<I> impl = boost::dynamic_pointer_cast<I>(impl_);
-        if (!impl) {
-            detail::throwHandleOfOtherKind();
-        }
-        return impl;
+  // The implementation as interface I, as a temporary share that keeps it
+  // alive for the call made through it. Throws for an empty handle and for
+  // an implementation of another kind.
+  template <class I>
+  boost::shared_ptr<I> implAs_() const {
+    if (!impl_) {
+      detail::throwEmptyHandle();
     }
+    boost::shared_ptr<I> impl = boost::dynamic_pointer_cast<I>(impl_);
+    if (!impl) {
+      detail::throwHandleOfOtherKind();
+    }
+    return impl;
+  }
 
-    boost::shared_ptr<ImplT> impl_;
+  boost::shared_ptr<ImplT> impl_;
 };
 
 namespace detail {
@@ -74,16 +74,16 @@ namespace detail {
 // The feature, action and map casters are this one rule.
 template <class T, class Base>
 T narrowHandle(const Base& handle) {
-    typedef typename T::interface_type Interface;
-    static_assert(std::is_base_of<Base, T>::value, "T must be a handle of the same family");
-    static_assert(std::is_constructible<T, const boost::shared_ptr<Interface>&>::value,
-                  "T must declare its own interface_type and a constructor from it");
-    const boost::shared_ptr<Interface> impl =
-        boost::dynamic_pointer_cast<Interface>(handle.getImpl());
-    if (!impl) {
-        return T();
-    }
-    return T(impl);
+  typedef typename T::interface_type Interface;
+  static_assert(std::is_base_of<Base, T>::value, "T must be a handle of the same family");
+  static_assert(std::is_constructible<T, const boost::shared_ptr<Interface>&>::value,
+                "T must declare its own interface_type and a constructor from it");
+  const boost::shared_ptr<Interface> impl =
+      boost::dynamic_pointer_cast<Interface>(handle.getImpl());
+  if (!impl) {
+    return T();
+  }
+  return T(impl);
 }
 
 }  // namespace detail

@@ -13,24 +13,24 @@ namespace nubo { namespace core { namespace detail {
 template <class Vector>
 class _Rectangle {
 public:
-    typedef typename Vector::Scalar Scalar;
+  typedef typename Vector::Scalar Scalar;
 
-    _Rectangle() : position_(Scalar(0), Scalar(0)), size_(Scalar(0), Scalar(0)) {}
-    _Rectangle(Scalar x, Scalar y, Scalar width, Scalar height)
-        : position_(x, y), size_(width, height) {}
+  _Rectangle() : position_(Scalar(0), Scalar(0)), size_(Scalar(0), Scalar(0)) {}
+  _Rectangle(Scalar x, Scalar y, Scalar width, Scalar height)
+      : position_(x, y), size_(width, height) {}
 
-    Scalar x() const { return position_[0]; }
-    Scalar& x() { return position_[0]; }
-    Scalar y() const { return position_[1]; }
-    Scalar& y() { return position_[1]; }
-    Scalar width() const { return size_[0]; }
-    Scalar& width() { return size_[0]; }
-    Scalar height() const { return size_[1]; }
-    Scalar& height() { return size_[1]; }
+  Scalar x() const { return position_[0]; }
+  Scalar& x() { return position_[0]; }
+  Scalar y() const { return position_[1]; }
+  Scalar& y() { return position_[1]; }
+  Scalar width() const { return size_[0]; }
+  Scalar& width() { return size_[0]; }
+  Scalar height() const { return size_[1]; }
+  Scalar& height() { return size_[1]; }
 
 private:
-    Vector position_;
-    Vector size_;
+  Vector position_;
+  Vector size_;
 };
 
 }}}  // namespace nubo::core::detail

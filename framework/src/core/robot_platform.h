@@ -13,14 +13,13 @@ namespace nubo { namespace core {
 
 // Handle of a robot platform. A call through an empty handle throws
 // OperationFailException.
-class RobotPlatform
-    : public nubo::system::ObjectHandle<RobotPlatform, detail::RobotPlatformImpl> {
+class RobotPlatform : public nubo::system::ObjectHandle<RobotPlatform, detail::RobotPlatformImpl> {
 public:
-    RobotPlatform() {}
-    RobotPlatform(const boost::shared_ptr<detail::RobotPlatformImpl>& impl)
-        : nubo::system::ObjectHandle<RobotPlatform, detail::RobotPlatformImpl>(impl) {}
+  RobotPlatform() {}
+  RobotPlatform(const boost::shared_ptr<detail::RobotPlatformImpl>& impl)
+      : nubo::system::ObjectHandle<RobotPlatform, detail::RobotPlatformImpl>(impl) {}
 
-    std::vector<Feature> getFeatures();
+  std::vector<Feature> getFeatures();
 };
 
 }}  // namespace nubo::core

@@ -15,11 +15,11 @@ namespace nubo { namespace core { namespace detail {
 class RobotPlatformImpl : private boost::noncopyable,
                           public boost::enable_shared_from_this<RobotPlatformImpl> {
 public:
-    virtual ~RobotPlatformImpl();
+  virtual ~RobotPlatformImpl();
 
-    // The platform's features as generic feature handles, in the order the
-    // implementation chooses.
-    virtual std::vector<Feature> getFeatures() = 0;
+  // The platform's features as generic feature handles, in the order the
+  // implementation chooses.
+  virtual std::vector<Feature> getFeatures() = 0;
 };
 
 }}}  // namespace nubo::core::detail

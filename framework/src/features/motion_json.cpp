@@ -32,8 +32,14 @@ const ResultTypeName kResultTypeNames[] = {
 
 // The flag names in bit order: bit i is named kFlagNames[i].
 const char* const kFlagNames[] = {
-    "appending",  "milestone", "no_smooth",                   "key_points",
-    "precise",    "with_yaw",  "return_unreachable_directly", "key_points_with_oa",
+    "appending",
+    "milestone",
+    "no_smooth",
+    "key_points",
+    "precise",
+    "with_yaw",
+    "return_unreachable_directly",
+    "key_points_with_oa",
 };
 const std::size_t kFlagCount = sizeof kFlagNames / sizeof kFlagNames[0];
 

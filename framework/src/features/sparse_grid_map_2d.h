@@ -18,40 +18,40 @@ namespace nubo { namespace robot_platforms { namespace objects {
 template <class CellT, int TileEdge>
 class SparseGridMap2D {
 public:
-    static_assert(TileEdge > 0, "a tile holds at least one cell");
+  static_assert(TileEdge > 0, "a tile holds at least one cell");
 
-    typedef CellT cell_type;
-    typedef Eigen::Matrix<int, 2, 1, 0, 2, 1> TileIndex;
-    typedef std::vector<CellT> Tile;
+  typedef CellT cell_type;
+  typedef Eigen::Matrix<int, 2, 1, 0, 2, 1> TileIndex;
+  typedef std::vector<CellT> Tile;
 
-    struct TileIndexHash {
-        std::size_t operator()(const TileIndex& index) const {
-            const std::uint32_t x = static_cast<std::uint32_t>(index[0]);
-            const std::uint32_t y = static_cast<std::uint32_t>(index[1]);
-            return static_cast<std::size_t>((x * 0x9E3779B1u) ^ (y * 0x85EBCA77u));
-        }
-    };
-    typedef std::unordered_map<TileIndex, Tile, TileIndexHash> Tiles;
+  struct TileIndexHash {
+    std::size_t operator()(const TileIndex& index) const {
+      const std::uint32_t x = static_cast<std::uint32_t>(index[0]);
+      const std::uint32_t y = static_cast<std::uint32_t>(index[1]);
+      return static_cast<std::size_t>((x * 0x9E3779B1u) ^ (y * 0x85EBCA77u));
+    }
+  };
+  typedef std::unordered_map<TileIndex, Tile, TileIndexHash> Tiles;
 
-    // Cells in one tile.
-    static const std::size_t kTileCells =
-        static_cast<std::size_t>(TileEdge) * static_cast<std::size_t>(TileEdge);
+  // Cells in one tile.
+  static const std::size_t kTileCells =
+      static_cast<std::size_t>(TileEdge) * static_cast<std::size_t>(TileEdge);
 
-    explicit SparseGridMap2D(float resolution = 0.0f)
-        : resolution_(resolution), tiles_(), unsetValue_() {}
+  explicit SparseGridMap2D(float resolution = 0.0f)
+      : resolution_(resolution), tiles_(), unsetValue_() {}
 
-    // Metres per cell.
-    float resolution() const { return resolution_; }
-    float& resolution() { return resolution_; }
-    const Tiles& tiles() const { return tiles_; }
-    Tiles& tiles() { return tiles_; }
-    CellT unsetValue() const { return unsetValue_; }
-    CellT& unsetValue() { return unsetValue_; }
+  // Metres per cell.
+  float resolution() const { return resolution_; }
+  float& resolution() { return resolution_; }
+  const Tiles& tiles() const { return tiles_; }
+  Tiles& tiles() { return tiles_; }
+  CellT unsetValue() const { return unsetValue_; }
+  CellT& unsetValue() { return unsetValue_; }
 
 private:
-    float resolution_;
-    Tiles tiles_;
-    CellT unsetValue_;
+  float resolution_;
+  Tiles tiles_;
+  CellT unsetValue_;
 };
 
 template <class CellT, int TileEdge>

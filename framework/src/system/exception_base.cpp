@@ -10,13 +10,13 @@ ExceptionBase::ExceptionBase(const std::string& message)
 ExceptionBase::~ExceptionBase() {}
 
 const char* ExceptionBase::what() const noexcept {
-    // Building the text allocates; should that fail, fall back to a fixed
-    // text rather than letting an exception escape a noexcept function.
-    try {
-        return toString().c_str();
-    } catch (...) {
-        return "ExceptionBase";
-    }
+  // Building the text allocates; should that fail, fall back to a fixed
+  // text rather than letting an exception escape a noexcept function.
+  try {
+    return toString().c_str();
+  } catch (...) {
+    return "ExceptionBase";
+  }
 }
 
 std::string ExceptionBase::getClassName() const { return "ExceptionBase"; }
@@ -24,26 +24,26 @@ std::string ExceptionBase::getClassName() const { return "ExceptionBase"; }
 std::string ExceptionBase::getMessage() const { return message_; }
 
 void ExceptionBase::Init(const char* file, const char* function, int line) {
-    file_ = file;
-    function_ = function;
-    line_ = line;
+  file_ = file;
+  function_ = function;
+  line_ = line;
 }
 
 const std::string& ExceptionBase::toString() const {
-    if (!text_.empty()) {
-        return text_;
-    }
-    std::ostringstream out;
-    if (line_ > 0) {
-        out << file_ << "(" << line_ << ")";
-    }
-    out << ": " << getClassName();
-    const std::string message = getMessage();
-    if (!message.empty()) {
-        out << ": " << message;
-    }
-    text_ = out.str();
+  if (!text_.empty()) {
     return text_;
+  }
+  std::ostringstream out;
+  if (line_ > 0) {
+    out << file_ << "(" << line_ << ")";
+  }
+  out << ": " << getClassName();
+  const std::string message = getMessage();
+  if (!message.empty()) {
+    out << ": " << message;
+  }
+  text_ = out.str();
+  return text_;
 }
 
 }}}  // namespace nubo::system::detail

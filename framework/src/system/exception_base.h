@@ -17,31 +17,31 @@ namespace nubo { namespace system { namespace detail {
 // the cached text without a lock.
 class ExceptionBase : public std::exception {
 public:
-    explicit ExceptionBase(const std::string& message);
-    // Copies message, location and the cached text as they are.
-    ExceptionBase(const ExceptionBase& other) = default;
-    virtual ~ExceptionBase();
+  explicit ExceptionBase(const std::string& message);
+  // Copies message, location and the cached text as they are.
+  ExceptionBase(const ExceptionBase& other) = default;
+  virtual ~ExceptionBase();
 
-    virtual const char* what() const noexcept override;
-    // The name written into the text; derived classes return their own name
-    // without namespace.
-    virtual std::string getClassName() const;
-    virtual std::string getMessage() const;
+  virtual const char* what() const noexcept override;
+  // The name written into the text; derived classes return their own name
+  // without namespace.
+  virtual std::string getClassName() const;
+  virtual std::string getMessage() const;
 
-    // Records the throw site. A text that was already built is not changed.
-    void Init(const char* file, const char* function, int line);
+  // Records the throw site. A text that was already built is not changed.
+  void Init(const char* file, const char* function, int line);
 
-    // The description, "<file>(<line>): <class>: <message>", where the
-    // location is written only for a line above 0 and ": <message>" only for
-    // a non-empty message. Built on the first call and kept afterwards.
-    const std::string& toString() const;
+  // The description, "<file>(<line>): <class>: <message>", where the
+  // location is written only for a line above 0 and ": <message>" only for
+  // a non-empty message. Built on the first call and kept afterwards.
+  const std::string& toString() const;
 
 private:
-    std::string message_;
-    const char* file_;
-    const char* function_;
-    int line_;
-    mutable std::string text_;
+  std::string message_;
+  const char* file_;
+  const char* function_;
+  int line_;
+  mutable std::string text_;
 };
 
 }}}  // namespace nubo::system::detail

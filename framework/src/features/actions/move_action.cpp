@@ -14,7 +14,7 @@ MoveAction::~MoveAction() {}
 Path MoveAction::getRemainingPath() { return implAs_<MoveActionImpl>()->getRemainingPath(); }
 
 Path MoveAction::getRemainingMilestones() {
-    return implAs_<MoveActionImpl>()->getRemainingMilestones();
+  return implAs_<MoveActionImpl>()->getRemainingMilestones();
 }
 
 std::int32_t MoveAction::getRunTime() { return implAs_<MoveActionImpl>()->getRunTime(); }

@@ -16,18 +16,18 @@ namespace nubo { namespace actions {
 // handle or one over another kind of action throws OperationFailException.
 class MoveAction : public nubo::core::Action {
 public:
-    typedef detail::MoveActionImpl interface_type;
+  typedef detail::MoveActionImpl interface_type;
 
-    // An empty handle.
-    MoveAction();
-    MoveAction(const boost::shared_ptr<detail::MoveActionImpl>& impl);
-    MoveAction(const MoveAction& other) = default;
-    MoveAction& operator=(const MoveAction& other) = default;
-    ~MoveAction();
+  // An empty handle.
+  MoveAction();
+  MoveAction(const boost::shared_ptr<detail::MoveActionImpl>& impl);
+  MoveAction(const MoveAction& other) = default;
+  MoveAction& operator=(const MoveAction& other) = default;
+  ~MoveAction();
 
-    nubo::features::motion_planner::Path getRemainingPath();
-    nubo::features::motion_planner::Path getRemainingMilestones();
-    std::int32_t getRunTime();
+  nubo::features::motion_planner::Path getRemainingPath();
+  nubo::features::motion_planner::Path getRemainingMilestones();
+  std::int32_t getRunTime();
 };
 
 }}  // namespace nubo::actions

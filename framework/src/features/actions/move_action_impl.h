@@ -13,15 +13,15 @@ namespace nubo { namespace actions { namespace detail {
 // platforms supply the implementations, which ask the robot for each answer.
 class MoveActionImpl : public nubo::core::detail::ActionImpl {
 public:
-    MoveActionImpl();
-    virtual ~MoveActionImpl();
+  MoveActionImpl();
+  virtual ~MoveActionImpl();
 
-    // The path still to travel.
-    virtual nubo::features::motion_planner::Path getRemainingPath() = 0;
-    // The milestones still to reach.
-    virtual nubo::features::motion_planner::Path getRemainingMilestones() = 0;
-    // The action's run time.
-    virtual std::int32_t getRunTime() = 0;
+  // The path still to travel.
+  virtual nubo::features::motion_planner::Path getRemainingPath() = 0;
+  // The milestones still to reach.
+  virtual nubo::features::motion_planner::Path getRemainingMilestones() = 0;
+  // The action's run time.
+  virtual std::int32_t getRunTime() = 0;
 };
 
 }}}  // namespace nubo::actions::detail

@@ -20,21 +20,21 @@ void SweepMoveAction::resume() { implAs_<SweepMoveActionImpl>()->resume(); }
 std::string SweepMoveAction::getStage() { return implAs_<SweepMoveActionImpl>()->getStage(); }
 
 std::vector<MapType> SweepMoveAction::getAvailableSweepMaps() {
-    return implAs_<SweepMoveActionImpl>()->getAvailableSweepMaps();
+  return implAs_<SweepMoveActionImpl>()->getAvailableSweepMaps();
 }
 
 Map SweepMoveAction::getSweepMap(MapType type, Rectangle area) {
-    return implAs_<SweepMoveActionImpl>()->getSweepMap(type, area);
+  return implAs_<SweepMoveActionImpl>()->getSweepMap(type, area);
 }
 
 SweepMoveAction::Rectangle SweepMoveAction::getSweepMapArea(MapType type) {
-    return implAs_<SweepMoveActionImpl>()->getSweepMapArea(type);
+  return implAs_<SweepMoveActionImpl>()->getSweepMapArea(type);
 }
 
 std::int32_t SweepMoveAction::getRunTime() { return implAs_<SweepMoveActionImpl>()->getRunTime(); }
 
 std::int32_t SweepMoveAction::getSweepTime() {
-    return implAs_<SweepMoveActionImpl>()->getSweepTime();
+  return implAs_<SweepMoveActionImpl>()->getSweepTime();
 }
 
 float SweepMoveAction::getSweepArea() { return implAs_<SweepMoveActionImpl>()->getSweepArea(); }

@@ -20,29 +20,29 @@ namespace nubo { namespace actions {
 // OperationFailException.
 class SweepMoveAction : public MoveAction {
 public:
-    typedef detail::SweepMoveActionImpl interface_type;
-    typedef detail::SweepMoveActionImpl::Rectangle Rectangle;
+  typedef detail::SweepMoveActionImpl interface_type;
+  typedef detail::SweepMoveActionImpl::Rectangle Rectangle;
 
-    // An empty handle.
-    SweepMoveAction();
-    SweepMoveAction(const boost::shared_ptr<detail::SweepMoveActionImpl>& impl);
-    SweepMoveAction(const SweepMoveAction& other) = default;
-    SweepMoveAction& operator=(const SweepMoveAction& other) = default;
-    ~SweepMoveAction();
+  // An empty handle.
+  SweepMoveAction();
+  SweepMoveAction(const boost::shared_ptr<detail::SweepMoveActionImpl>& impl);
+  SweepMoveAction(const SweepMoveAction& other) = default;
+  SweepMoveAction& operator=(const SweepMoveAction& other) = default;
+  ~SweepMoveAction();
 
-    void pause();
-    void resume();
-    // The action's stage; offered on the sweep handle only.
-    std::string getStage();
-    std::vector<nubo::features::location_provider::MapType> getAvailableSweepMaps();
-    nubo::features::location_provider::Map getSweepMap(
-        nubo::features::location_provider::MapType type, Rectangle area);
-    Rectangle getSweepMapArea(nubo::features::location_provider::MapType type);
-    // The same answer as MoveAction::getRunTime(), but requires a sweep
-    // implementation.
-    std::int32_t getRunTime();
-    std::int32_t getSweepTime();
-    float getSweepArea();
+  void pause();
+  void resume();
+  // The action's stage; offered on the sweep handle only.
+  std::string getStage();
+  std::vector<nubo::features::location_provider::MapType> getAvailableSweepMaps();
+  nubo::features::location_provider::Map getSweepMap(
+      nubo::features::location_provider::MapType type, Rectangle area);
+  Rectangle getSweepMapArea(nubo::features::location_provider::MapType type);
+  // The same answer as MoveAction::getRunTime(), but requires a sweep
+  // implementation.
+  std::int32_t getRunTime();
+  std::int32_t getSweepTime();
+  float getSweepArea();
 };
 
 }}  // namespace nubo::actions

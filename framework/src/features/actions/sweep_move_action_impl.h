@@ -17,22 +17,22 @@ namespace nubo { namespace actions { namespace detail {
 // paused and resumed and reports its sweep map, time and area.
 class SweepMoveActionImpl : public MoveActionImpl {
 public:
-    typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
+  typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
 
-    SweepMoveActionImpl();
-    virtual ~SweepMoveActionImpl();
+  SweepMoveActionImpl();
+  virtual ~SweepMoveActionImpl();
 
-    virtual void pause() = 0;
-    virtual void resume() = 0;
-    // The map types of the sweep map that the robot offers.
-    virtual std::vector<nubo::features::location_provider::MapType> getAvailableSweepMaps() = 0;
-    // The sweep map of that type within the area.
-    virtual nubo::features::location_provider::Map getSweepMap(
-        nubo::features::location_provider::MapType type, Rectangle area) = 0;
-    // The area that the sweep map of that type covers.
-    virtual Rectangle getSweepMapArea(nubo::features::location_provider::MapType type) = 0;
-    virtual std::int32_t getSweepTime() = 0;
-    virtual float getSweepArea() = 0;
+  virtual void pause() = 0;
+  virtual void resume() = 0;
+  // The map types of the sweep map that the robot offers.
+  virtual std::vector<nubo::features::location_provider::MapType> getAvailableSweepMaps() = 0;
+  // The sweep map of that type within the area.
+  virtual nubo::features::location_provider::Map getSweepMap(
+      nubo::features::location_provider::MapType type, Rectangle area) = 0;
+  // The area that the sweep map of that type covers.
+  virtual Rectangle getSweepMapArea(nubo::features::location_provider::MapType type) = 0;
+  virtual std::int32_t getSweepTime() = 0;
+  virtual float getSweepArea() = 0;
 };
 
 }}}  // namespace nubo::actions::detail

@@ -18,30 +18,29 @@ namespace nubo { namespace features {
 // shortcuts call the line operations with ArtifactUsageVirtualWall.
 class ArtifactProvider : public nubo::core::Feature {
 public:
-    typedef detail::ArtifactProviderImpl interface_type;
+  typedef detail::ArtifactProviderImpl interface_type;
 
-    // An empty handle.
-    ArtifactProvider();
-    ArtifactProvider(const boost::shared_ptr<detail::ArtifactProviderImpl>& impl);
-    ArtifactProvider(const ArtifactProvider& other) = default;
-    ArtifactProvider& operator=(const ArtifactProvider& other) = default;
-    ~ArtifactProvider();
+  // An empty handle.
+  ArtifactProvider();
+  ArtifactProvider(const boost::shared_ptr<detail::ArtifactProviderImpl>& impl);
+  ArtifactProvider(const ArtifactProvider& other) = default;
+  ArtifactProvider& operator=(const ArtifactProvider& other) = default;
+  ~ArtifactProvider();
 
-    std::vector<nubo::core::Line> getLines(artifact_provider::ArtifactUsage usage);
-    bool addLine(artifact_provider::ArtifactUsage usage, const nubo::core::Line& line);
-    bool addLines(artifact_provider::ArtifactUsage usage,
-                  const std::vector<nubo::core::Line>& lines);
-    bool removeLineById(artifact_provider::ArtifactUsage usage, unsigned int id);
-    bool clearLines(artifact_provider::ArtifactUsage usage);
-    bool moveLine(artifact_provider::ArtifactUsage usage, const nubo::core::Line& line);
-    bool moveLines(artifact_provider::ArtifactUsage usage,
-                   const std::vector<nubo::core::Line>& lines);
+  std::vector<nubo::core::Line> getLines(artifact_provider::ArtifactUsage usage);
+  bool addLine(artifact_provider::ArtifactUsage usage, const nubo::core::Line& line);
+  bool addLines(artifact_provider::ArtifactUsage usage, const std::vector<nubo::core::Line>& lines);
+  bool removeLineById(artifact_provider::ArtifactUsage usage, unsigned int id);
+  bool clearLines(artifact_provider::ArtifactUsage usage);
+  bool moveLine(artifact_provider::ArtifactUsage usage, const nubo::core::Line& line);
+  bool moveLines(artifact_provider::ArtifactUsage usage,
+                 const std::vector<nubo::core::Line>& lines);
 
-    std::vector<nubo::core::Line> getWalls();
-    bool addWall(const nubo::core::Line& line);
-    bool addWalls(const std::vector<nubo::core::Line>& lines);
-    bool clearWallById(const unsigned int& id);
-    bool clearWalls();
+  std::vector<nubo::core::Line> getWalls();
+  bool addWall(const nubo::core::Line& line);
+  bool addWalls(const std::vector<nubo::core::Line>& lines);
+  bool clearWallById(const unsigned int& id);
+  bool clearWalls();
 };
 
 }}  // namespace nubo::features

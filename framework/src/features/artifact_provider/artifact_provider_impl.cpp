@@ -9,11 +9,9 @@ ArtifactProviderImpl::~ArtifactProviderImpl() {}
 std::string ArtifactProviderImpl::featureId() { return "nubo.features.location_provider"; }
 
 std::string ArtifactProviderImpl::description() {
-    return "Artifact provider provides robot pose and environment maps";
+  return "Artifact provider provides robot pose and environment maps";
 }
 
-std::vector<std::string> ArtifactProviderImpl::dependencies() {
-    return std::vector<std::string>();
-}
+std::vector<std::string> ArtifactProviderImpl::dependencies() { return std::vector<std::string>(); }
 
 }}}  // namespace nubo::features::detail

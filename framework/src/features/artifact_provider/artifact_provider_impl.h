@@ -17,27 +17,27 @@ namespace nubo { namespace features { namespace detail {
 // result is the robot's answer.
 class ArtifactProviderImpl : public nubo::core::detail::FeatureImpl {
 public:
-    ArtifactProviderImpl();
-    virtual ~ArtifactProviderImpl();
+  ArtifactProviderImpl();
+  virtual ~ArtifactProviderImpl();
 
-    // "nubo.features.location_provider": the artifact provider answers with
-    // the location provider's identifier.
-    std::string featureId() override;
-    // "Artifact provider provides robot pose and environment maps"
-    std::string description() override;
-    // Empty.
-    std::vector<std::string> dependencies() override;
+  // "nubo.features.location_provider": the artifact provider answers with
+  // the location provider's identifier.
+  std::string featureId() override;
+  // "Artifact provider provides robot pose and environment maps"
+  std::string description() override;
+  // Empty.
+  std::vector<std::string> dependencies() override;
 
-    virtual std::vector<nubo::core::Line> getLines(artifact_provider::ArtifactUsage usage) = 0;
-    virtual bool addLine(artifact_provider::ArtifactUsage usage, const nubo::core::Line& line) = 0;
-    virtual bool addLines(artifact_provider::ArtifactUsage usage,
-                          const std::vector<nubo::core::Line>& lines) = 0;
-    // The id is passed on bit for bit, although a Line's own id is signed.
-    virtual bool removeLineById(artifact_provider::ArtifactUsage usage, unsigned int id) = 0;
-    virtual bool clearLines(artifact_provider::ArtifactUsage usage) = 0;
-    virtual bool moveLine(artifact_provider::ArtifactUsage usage, const nubo::core::Line& line) = 0;
-    virtual bool moveLines(artifact_provider::ArtifactUsage usage,
-                           const std::vector<nubo::core::Line>& lines) = 0;
+  virtual std::vector<nubo::core::Line> getLines(artifact_provider::ArtifactUsage usage) = 0;
+  virtual bool addLine(artifact_provider::ArtifactUsage usage, const nubo::core::Line& line) = 0;
+  virtual bool addLines(artifact_provider::ArtifactUsage usage,
+                        const std::vector<nubo::core::Line>& lines) = 0;
+  // The id is passed on bit for bit, although a Line's own id is signed.
+  virtual bool removeLineById(artifact_provider::ArtifactUsage usage, unsigned int id) = 0;
+  virtual bool clearLines(artifact_provider::ArtifactUsage usage) = 0;
+  virtual bool moveLine(artifact_provider::ArtifactUsage usage, const nubo::core::Line& line) = 0;
+  virtual bool moveLines(artifact_provider::ArtifactUsage usage,
+                         const std::vector<nubo::core::Line>& lines) = 0;
 };
 
 }}}  // namespace nubo::features::detail

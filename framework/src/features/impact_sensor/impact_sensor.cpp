@@ -9,20 +9,20 @@ ImpactSensor::ImpactSensor(const boost::shared_ptr<ImpactSensorImpl>& impl) : Fe
 ImpactSensor::~ImpactSensor() {}
 
 bool ImpactSensor::getSensors(std::vector<impact_sensor::ImpactSensorInfo>& sensors) {
-    return implAs_<ImpactSensorImpl>()->getSensors(sensors);
+  return implAs_<ImpactSensorImpl>()->getSensors(sensors);
 }
 
 bool ImpactSensor::getSensorValues(std::map<int, impact_sensor::ImpactSensorValue>& values) {
-    return implAs_<ImpactSensorImpl>()->getSensorValues(values);
+  return implAs_<ImpactSensorImpl>()->getSensorValues(values);
 }
 
 bool ImpactSensor::getSensorValues(const std::vector<int>& sensorIds,
                                    std::vector<impact_sensor::ImpactSensorValue>& values) {
-    return implAs_<ImpactSensorImpl>()->getSensorValues(sensorIds, values);
+  return implAs_<ImpactSensorImpl>()->getSensorValues(sensorIds, values);
 }
 
 bool ImpactSensor::getSensorValue(int sensorId, impact_sensor::ImpactSensorValue& value) {
-    return implAs_<ImpactSensorImpl>()->getSensorValue(sensorId, value);
+  return implAs_<ImpactSensorImpl>()->getSensorValue(sensorId, value);
 }
 
 }}  // namespace nubo::features

@@ -17,19 +17,19 @@ namespace nubo { namespace features {
 // implementation is of another kind, throws OperationFailException.
 class ImpactSensor : public nubo::core::Feature {
 public:
-    typedef detail::ImpactSensorImpl interface_type;
+  typedef detail::ImpactSensorImpl interface_type;
 
-    ImpactSensor() {}
-    ImpactSensor(const boost::shared_ptr<detail::ImpactSensorImpl>& impl);
-    ImpactSensor(const ImpactSensor& other) = default;
-    ImpactSensor& operator=(const ImpactSensor& other) = default;
-    ~ImpactSensor();
+  ImpactSensor() {}
+  ImpactSensor(const boost::shared_ptr<detail::ImpactSensorImpl>& impl);
+  ImpactSensor(const ImpactSensor& other) = default;
+  ImpactSensor& operator=(const ImpactSensor& other) = default;
+  ~ImpactSensor();
 
-    bool getSensors(std::vector<impact_sensor::ImpactSensorInfo>& sensors);
-    bool getSensorValues(std::map<int, impact_sensor::ImpactSensorValue>& values);
-    bool getSensorValues(const std::vector<int>& sensorIds,
-                         std::vector<impact_sensor::ImpactSensorValue>& values);
-    bool getSensorValue(int sensorId, impact_sensor::ImpactSensorValue& value);
+  bool getSensors(std::vector<impact_sensor::ImpactSensorInfo>& sensors);
+  bool getSensorValues(std::map<int, impact_sensor::ImpactSensorValue>& values);
+  bool getSensorValues(const std::vector<int>& sensorIds,
+                       std::vector<impact_sensor::ImpactSensorValue>& values);
+  bool getSensorValue(int sensorId, impact_sensor::ImpactSensorValue& value);
 };
 
 }}  // namespace nubo::features

@@ -15,23 +15,23 @@ namespace nubo { namespace features { namespace detail {
 // request throws instead of returning false.
 class ImpactSensorImpl : public nubo::core::detail::FeatureImpl {
 public:
-    ImpactSensorImpl();
-    virtual ~ImpactSensorImpl();
+  ImpactSensorImpl();
+  virtual ~ImpactSensorImpl();
 
-    // "nb.corvanta.features.impact_sensor"
-    std::string featureId() override;
-    // "Impact sensor manager"
-    std::string description() override;
+  // "nb.corvanta.features.impact_sensor"
+  std::string featureId() override;
+  // "Impact sensor manager"
+  std::string description() override;
 
-    // Describes every sensor of the robot.
-    virtual bool getSensors(std::vector<impact_sensor::ImpactSensorInfo>& sensors) = 0;
-    // The current reading of every sensor, keyed by sensor id.
-    virtual bool getSensorValues(std::map<int, impact_sensor::ImpactSensorValue>& values) = 0;
-    // The current readings of the given sensors.
-    virtual bool getSensorValues(const std::vector<int>& sensorIds,
-                                 std::vector<impact_sensor::ImpactSensorValue>& values) = 0;
-    // The current reading of one sensor.
-    virtual bool getSensorValue(int sensorId, impact_sensor::ImpactSensorValue& value) = 0;
+  // Describes every sensor of the robot.
+  virtual bool getSensors(std::vector<impact_sensor::ImpactSensorInfo>& sensors) = 0;
+  // The current reading of every sensor, keyed by sensor id.
+  virtual bool getSensorValues(std::map<int, impact_sensor::ImpactSensorValue>& values) = 0;
+  // The current readings of the given sensors.
+  virtual bool getSensorValues(const std::vector<int>& sensorIds,
+                               std::vector<impact_sensor::ImpactSensorValue>& values) = 0;
+  // The current reading of one sensor.
+  virtual bool getSensorValue(int sensorId, impact_sensor::ImpactSensorValue& value) = 0;
 };
 
 }}}  // namespace nubo::features::detail

@@ -26,13 +26,13 @@ const std::uint32_t kLastSensorType = sizeof(kKindOfSensorType) / sizeof(kKindOf
 
 // Tested as unsigned, so negative arguments fall past the table as well.
 SensorType deprecatedImpactSensorKindIntValueToCoreSensorType(int kind) {
-    const std::uint32_t index = static_cast<std::uint32_t>(kind);
-    return index <= kLastKind ? kSensorTypeOfKind[index] : SensorTypeUnknown;
+  const std::uint32_t index = static_cast<std::uint32_t>(kind);
+  return index <= kLastKind ? kSensorTypeOfKind[index] : SensorTypeUnknown;
 }
 
 int coreSensorTypeToDeprecatedImpactSensorKindIntValue(SensorType type) {
-    const std::uint32_t index = static_cast<std::uint32_t>(static_cast<std::int32_t>(type));
-    return index <= kLastSensorType ? kKindOfSensorType[index] : -1;
+  const std::uint32_t index = static_cast<std::uint32_t>(static_cast<std::int32_t>(type));
+  return index <= kLastSensorType ? kKindOfSensorType[index] : -1;
 }
 
 }}  // namespace nubo::core

@@ -8,13 +8,13 @@ namespace nubo { namespace core {
 // The kind of a sensor. The underlying type is fixed so that any number
 // read from the robot can be held and tested.
 enum SensorType : std::int32_t {
-    SensorTypeUnknown = -1,  // no known type
-    SensorTypeBumper = 0,
-    SensorTypeCliff = 1,
-    SensorTypeSonar = 2,
-    SensorTypeDepthCamera = 3,
-    SensorTypeWallSensor = 4,
-    SensorTypeMagTapeDetector = 5
+  SensorTypeUnknown = -1,  // no known type
+  SensorTypeBumper = 0,
+  SensorTypeCliff = 1,
+  SensorTypeSonar = 2,
+  SensorTypeDepthCamera = 3,
+  SensorTypeWallSensor = 4,
+  SensorTypeMagTapeDetector = 5
 };
 
 // Sensor descriptions may still carry the older numbering of impact sensor

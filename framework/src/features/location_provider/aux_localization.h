@@ -11,16 +11,16 @@ enum AuxLocalizationSource : std::int32_t {};
 
 // The state of one auxiliary localization source.
 struct AuxLocalizationStatus {
-    AuxLocalizationSource source;
-    bool enableMapUpdate;
-    bool isSupported;
-    int secondsSinceLastReport;
+  AuxLocalizationSource source;
+  bool enableMapUpdate;
+  bool isSupported;
+  int secondsSinceLastReport;
 
-    AuxLocalizationStatus()
-        : source(AuxLocalizationSource(0)),
-          enableMapUpdate(false),
-          isSupported(false),
-          secondsSinceLastReport(0) {}
+  AuxLocalizationStatus()
+      : source(AuxLocalizationSource(0)),
+        enableMapUpdate(false),
+        isSupported(false),
+        secondsSinceLastReport(0) {}
 };
 
 }}}  // namespace nubo::features::location_provider

@@ -17,24 +17,24 @@ BitmapMapImpl::BitmapMapImpl()
 BitmapMapImpl::~BitmapMapImpl() {}
 
 void BitmapMapImpl::clear() {
-    dimension_ = Vector2i(0, 0);
-    area_.width() = 0.0f;
-    area_.height() = 0.0f;
-    timestamp_ = 0;
-    data_.clear();
+  dimension_ = Vector2i(0, 0);
+  area_.width() = 0.0f;
+  area_.height() = 0.0f;
+  timestamp_ = 0;
+  data_.clear();
 }
 
 void BitmapMapImpl::setMapData(float x, float y, int width, int height, float resolution,
                                const std::vector<unsigned char>& cells,
                                unsigned long long timestamp) {
-    position_ = Vector2f(x, y);
-    dimension_ = Vector2i(width, height);
-    resolution_ = Vector2f(resolution, resolution);
-    const float areaWidth = static_cast<float>(width) * resolution;
-    const float areaHeight = static_cast<float>(height) * resolution;
-    area_ = Rectangle(x, y, areaWidth, areaHeight);
-    data_ = cells;
-    timestamp_ = timestamp;
+  position_ = Vector2f(x, y);
+  dimension_ = Vector2i(width, height);
+  resolution_ = Vector2f(resolution, resolution);
+  const float areaWidth = static_cast<float>(width) * resolution;
+  const float areaHeight = static_cast<float>(height) * resolution;
+  area_ = Rectangle(x, y, areaWidth, areaHeight);
+  data_ = cells;
+  timestamp_ = timestamp;
 }
 
 }  // namespace detail
@@ -47,8 +47,8 @@ BitmapMap::BitmapMap(const boost::shared_ptr<detail::BitmapMapImpl>& impl)
 BitmapMap::BitmapMap(const BitmapMap& other) : nubo::system::io::ISerializable(other), Map(other) {}
 
 BitmapMap& BitmapMap::operator=(const BitmapMap& other) {
-    Map::operator=(other);
-    return *this;
+  Map::operator=(other);
+  return *this;
 }
 
 BitmapMap::~BitmapMap() {}
@@ -61,12 +61,11 @@ void BitmapMap::clear() { implAs_<detail::BitmapMapImpl>()->clear(); }
 
 void BitmapMap::setMapData(float x, float y, int width, int height, float resolution,
                            const std::vector<unsigned char>& cells, unsigned long long timestamp) {
-    implAs_<detail::BitmapMapImpl>()->setMapData(x, y, width, height, resolution, cells,
-                                                 timestamp);
+  implAs_<detail::BitmapMapImpl>()->setMapData(x, y, width, height, resolution, cells, timestamp);
 }
 
 std::vector<unsigned char>& BitmapMap::getMapData() const {
-    return implAs_<detail::BitmapMapImpl>()->getMapData();
+  return implAs_<detail::BitmapMapImpl>()->getMapData();
 }
 
 }}}  // namespace nubo::features::location_provider

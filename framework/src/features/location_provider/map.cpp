@@ -25,19 +25,19 @@ namespace {
 // long block is sized only once the stream shows that the bytes are there
 // (or, on a stream that cannot tell, grows with the bytes that arrive).
 bool readCells(io::IStream& stream, std::uint32_t count, std::vector<unsigned char>& cells) {
-    if (count > io::detail::kDirectReadLimit) {
-        const std::int64_t remaining = io::detail::remainingBytes(stream);
-        if (remaining >= 0 && remaining < static_cast<std::int64_t>(count)) {
-            return false;
-        }
-        if (remaining < 0) {
-            cells.clear();
-            return io::detail::appendChunked(stream, cells, count) == count;
-        }
+  if (count > io::detail::kDirectReadLimit) {
+    const std::int64_t remaining = io::detail::remainingBytes(stream);
+    if (remaining >= 0 && remaining < static_cast<std::int64_t>(count)) {
+      return false;
     }
-    cells.resize(count);
-    stream.exactRead(cells.data(), count);
-    return true;
+    if (remaining < 0) {
+      cells.clear();
+      return io::detail::appendChunked(stream, cells, count) == count;
+    }
+  }
+  cells.resize(count);
+  stream.exactRead(cells.data(), count);
+  return true;
 }
 
 }  // namespace
@@ -52,65 +52,65 @@ Map::Map(const Map& other)
       nubo::system::ObjectHandle<Map, detail::MapImpl>(other) {}
 
 Map& Map::operator=(const Map& other) {
-    impl_ = other.impl_;
-    return *this;
+  impl_ = other.impl_;
+  return *this;
 }
 
 Map::~Map() {}
 
 bool Map::readFromStream(io::IStream& stream) {
-    try {
-        if (!impl_) {
-            impl_ = boost::make_shared<detail::BitmapMapImpl>();
-        }
-        float x = 0.0f;
-        float y = 0.0f;
-        int width = 0;
-        int height = 0;
-        float resolution = 0.0f;
-        std::uint32_t count = 0;
-        stream >> x >> y >> width >> height >> resolution >> count;
-        // A map whose cells do not fill its grid exactly would be indexed
-        // past its end by every reader of the cells.
-        if (width < 0 || height < 0 ||
-            static_cast<std::uint64_t>(count) !=
-                static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) {
-            return false;
-        }
-        std::vector<unsigned char> cells;
-        if (!readCells(stream, count, cells)) {
-            return false;
-        }
-        detail::MapImpl& impl = *impl_;
-        impl.getMapData().swap(cells);
-        impl.getMapPosition() = Vector2f(x, y);
-        impl.getMapDimension() = Vector2i(width, height);
-        impl.getMapResolution() = Vector2f(resolution, resolution);
-        const float areaWidth = static_cast<float>(width) * resolution;
-        const float areaHeight = static_cast<float>(height) * resolution;
-        impl.getMapArea() = Rectangle(x, y, areaWidth, areaHeight);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+  try {
+    if (!impl_) {
+      impl_ = boost::make_shared<detail::BitmapMapImpl>();
     }
+    float x = 0.0f;
+    float y = 0.0f;
+    int width = 0;
+    int height = 0;
+    float resolution = 0.0f;
+    std::uint32_t count = 0;
+    stream >> x >> y >> width >> height >> resolution >> count;
+    // A map whose cells do not fill its grid exactly would be indexed
+    // past its end by every reader of the cells.
+    if (width < 0 || height < 0 ||
+        static_cast<std::uint64_t>(count) !=
+            static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) {
+      return false;
+    }
+    std::vector<unsigned char> cells;
+    if (!readCells(stream, count, cells)) {
+      return false;
+    }
+    detail::MapImpl& impl = *impl_;
+    impl.getMapData().swap(cells);
+    impl.getMapPosition() = Vector2f(x, y);
+    impl.getMapDimension() = Vector2i(width, height);
+    impl.getMapResolution() = Vector2f(resolution, resolution);
+    const float areaWidth = static_cast<float>(width) * resolution;
+    const float areaHeight = static_cast<float>(height) * resolution;
+    impl.getMapArea() = Rectangle(x, y, areaWidth, areaHeight);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool Map::writeToStream(io::IStream& stream) const {
-    if (!impl_) {
-        return false;
-    }
-    try {
-        detail::MapImpl& impl = *impl_;
-        // A points map rebuilds its grid here when it is stale.
-        const Vector2f position = impl.getMapPosition();
-        const Vector2i dimension = impl.getMapDimension();
-        const Vector2f resolution = impl.getMapResolution();
-        stream << position[0] << position[1] << dimension[0] << dimension[1] << resolution[0]
-               << impl.getMapData();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+  if (!impl_) {
+    return false;
+  }
+  try {
+    detail::MapImpl& impl = *impl_;
+    // A points map rebuilds its grid here when it is stale.
+    const Vector2f position = impl.getMapPosition();
+    const Vector2i dimension = impl.getMapDimension();
+    const Vector2f resolution = impl.getMapResolution();
+    stream << position[0] << position[1] << dimension[0] << dimension[1] << resolution[0]
+           << impl.getMapData();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 Map::Rectangle& Map::getMapArea() const { return checkedImpl_().getMapArea(); }

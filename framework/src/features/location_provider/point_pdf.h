@@ -11,12 +11,12 @@ namespace nubo { namespace features { namespace location_provider {
 // A located point: an identifier, a location and the radius (metres) of the
 // circle within which the true position lies with even odds, plus free tags.
 struct PointPDF {
-    unsigned int id;
-    nubo::core::Location location;
-    float circularErrorProbability;
-    std::vector<std::string> tags;
+  unsigned int id;
+  nubo::core::Location location;
+  float circularErrorProbability;
+  std::vector<std::string> tags;
 
-    PointPDF() : id(0), location(), circularErrorProbability(0.0f), tags() {}
+  PointPDF() : id(0), location(), circularErrorProbability(0.0f), tags() {}
 };
 
 }}}  // namespace nubo::features::location_provider

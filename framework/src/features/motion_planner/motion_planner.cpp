@@ -19,66 +19,65 @@ MotionPlanner::~MotionPlanner() {}
 
 MoveAction MotionPlanner::moveTo(const std::vector<Location>& locations, bool appending,
                                  bool isMilestone) {
-    return implAs_<MotionPlannerImpl>()->moveTo(locations, appending, isMilestone);
+  return implAs_<MotionPlannerImpl>()->moveTo(locations, appending, isMilestone);
 }
 
 MoveAction MotionPlanner::moveTo(const Location& location, bool appending, bool isMilestone) {
-    return implAs_<MotionPlannerImpl>()->moveTo(location, appending, isMilestone);
+  return implAs_<MotionPlannerImpl>()->moveTo(location, appending, isMilestone);
 }
 
-MoveAction MotionPlanner::moveTo(const std::vector<Location>& locations,
-                                 const MoveOptions& options, float yaw) {
-    return implAs_<MotionPlannerImpl>()->moveTo(locations, options, yaw);
-}
-
-MoveAction MotionPlanner::moveTo(const Location& location, const MoveOptions& options,
+MoveAction MotionPlanner::moveTo(const std::vector<Location>& locations, const MoveOptions& options,
                                  float yaw) {
-    return implAs_<MotionPlannerImpl>()->moveTo(location, options, yaw);
+  return implAs_<MotionPlannerImpl>()->moveTo(locations, options, yaw);
+}
+
+MoveAction MotionPlanner::moveTo(const Location& location, const MoveOptions& options, float yaw) {
+  return implAs_<MotionPlannerImpl>()->moveTo(location, options, yaw);
 }
 
 MoveAction MotionPlanner::moveBy(const Direction& direction) {
-    return implAs_<MotionPlannerImpl>()->moveBy(direction);
+  return implAs_<MotionPlannerImpl>()->moveBy(direction);
 }
 
 MoveAction MotionPlanner::moveBy(const Direction& direction, const MoveOptions& options) {
-    return implAs_<MotionPlannerImpl>()->moveBy(direction, options);
+  return implAs_<MotionPlannerImpl>()->moveBy(direction, options);
 }
 
 MoveAction MotionPlanner::moveBy(float theta, const MoveOptions& options) {
-    return implAs_<MotionPlannerImpl>()->moveBy(theta, options);
+  return implAs_<MotionPlannerImpl>()->moveBy(theta, options);
 }
 
 MoveAction MotionPlanner::rotateTo(const Rotation& orientation) {
-    return implAs_<MotionPlannerImpl>()->rotateTo(orientation);
+  return implAs_<MotionPlannerImpl>()->rotateTo(orientation);
 }
 
 MoveAction MotionPlanner::rotateTo(const Rotation& orientation, const MoveOptions& options) {
-    return implAs_<MotionPlannerImpl>()->rotateTo(orientation, options);
+  return implAs_<MotionPlannerImpl>()->rotateTo(orientation, options);
 }
 
 MoveAction MotionPlanner::rotate(const Rotation& rotation) {
-    return implAs_<MotionPlannerImpl>()->rotate(rotation);
+  return implAs_<MotionPlannerImpl>()->rotate(rotation);
 }
 
 MoveAction MotionPlanner::rotate(const Rotation& rotation, const MoveOptions& options) {
-    return implAs_<MotionPlannerImpl>()->rotate(rotation, options);
+  return implAs_<MotionPlannerImpl>()->rotate(rotation, options);
 }
 
 MoveAction MotionPlanner::recoverLocalization(const Rectangle& area,
                                               const RecoverLocalizationOptions& options) {
-    return implAs_<MotionPlannerImpl>()->recoverLocalization(area, options);
+  return implAs_<MotionPlannerImpl>()->recoverLocalization(area, options);
 }
 
 MoveAction MotionPlanner::getCurrentAction() {
-    return implAs_<MotionPlannerImpl>()->getCurrentAction();
+  return implAs_<MotionPlannerImpl>()->getCurrentAction();
 }
 
 Path MotionPlanner::searchPath(const Location& target) {
-    return implAs_<MotionPlannerImpl>()->searchPath(target);
+  return implAs_<MotionPlannerImpl>()->searchPath(target);
 }
 
 Path MotionPlanner::getRobotTrack(std::int32_t count) {
-    return implAs_<MotionPlannerImpl>()->getRobotTrack(count);
+  return implAs_<MotionPlannerImpl>()->getRobotTrack(count);
 }
 
 }}  // namespace nubo::features

@@ -25,41 +25,41 @@ namespace nubo { namespace features {
 // operation.
 class MotionPlanner : public nubo::core::Feature {
 public:
-    typedef detail::MotionPlannerImpl interface_type;
-    typedef detail::MotionPlannerImpl::Rectangle Rectangle;
+  typedef detail::MotionPlannerImpl interface_type;
+  typedef detail::MotionPlannerImpl::Rectangle Rectangle;
 
-    // An empty handle.
-    MotionPlanner();
-    MotionPlanner(const boost::shared_ptr<detail::MotionPlannerImpl>& impl);
-    MotionPlanner(const MotionPlanner& other) = default;
-    MotionPlanner& operator=(const MotionPlanner& other) = default;
-    ~MotionPlanner();
+  // An empty handle.
+  MotionPlanner();
+  MotionPlanner(const boost::shared_ptr<detail::MotionPlannerImpl>& impl);
+  MotionPlanner(const MotionPlanner& other) = default;
+  MotionPlanner& operator=(const MotionPlanner& other) = default;
+  ~MotionPlanner();
 
-    nubo::actions::MoveAction moveTo(const std::vector<nubo::core::Location>& locations,
-                                     bool appending, bool isMilestone);
-    nubo::actions::MoveAction moveTo(const nubo::core::Location& location, bool appending,
-                                     bool isMilestone);
-    nubo::actions::MoveAction moveTo(const std::vector<nubo::core::Location>& locations,
-                                     const motion_planner::MoveOptions& options, float yaw);
-    nubo::actions::MoveAction moveTo(const nubo::core::Location& location,
-                                     const motion_planner::MoveOptions& options, float yaw);
-    nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction);
-    nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction,
+  nubo::actions::MoveAction moveTo(const std::vector<nubo::core::Location>& locations,
+                                   bool appending, bool isMilestone);
+  nubo::actions::MoveAction moveTo(const nubo::core::Location& location, bool appending,
+                                   bool isMilestone);
+  nubo::actions::MoveAction moveTo(const std::vector<nubo::core::Location>& locations,
+                                   const motion_planner::MoveOptions& options, float yaw);
+  nubo::actions::MoveAction moveTo(const nubo::core::Location& location,
+                                   const motion_planner::MoveOptions& options, float yaw);
+  nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction);
+  nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction,
+                                   const motion_planner::MoveOptions& options);
+  // Note: an ACTION_DIRECTION value passed here converts to float and
+  // selects this overload; pass a Direction to move in a direction.
+  nubo::actions::MoveAction moveBy(float theta, const motion_planner::MoveOptions& options);
+  nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation);
+  nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation,
                                      const motion_planner::MoveOptions& options);
-    // Note: an ACTION_DIRECTION value passed here converts to float and
-    // selects this overload; pass a Direction to move in a direction.
-    nubo::actions::MoveAction moveBy(float theta, const motion_planner::MoveOptions& options);
-    nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation);
-    nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation,
-                                       const motion_planner::MoveOptions& options);
-    nubo::actions::MoveAction rotate(const nubo::core::Rotation& rotation);
-    nubo::actions::MoveAction rotate(const nubo::core::Rotation& rotation,
-                                     const motion_planner::MoveOptions& options);
-    nubo::actions::MoveAction recoverLocalization(
-        const Rectangle& area, const motion_planner::RecoverLocalizationOptions& options);
-    nubo::actions::MoveAction getCurrentAction();
-    motion_planner::Path searchPath(const nubo::core::Location& target);
-    motion_planner::Path getRobotTrack(std::int32_t count);
+  nubo::actions::MoveAction rotate(const nubo::core::Rotation& rotation);
+  nubo::actions::MoveAction rotate(const nubo::core::Rotation& rotation,
+                                   const motion_planner::MoveOptions& options);
+  nubo::actions::MoveAction recoverLocalization(
+      const Rectangle& area, const motion_planner::RecoverLocalizationOptions& options);
+  nubo::actions::MoveAction getCurrentAction();
+  motion_planner::Path searchPath(const nubo::core::Location& target);
+  motion_planner::Path getRobotTrack(std::int32_t count);
 };
 
 }}  // namespace nubo::features

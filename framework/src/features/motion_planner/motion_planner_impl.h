@@ -35,53 +35,53 @@ namespace nubo { namespace features { namespace detail {
 //       = the same with default MoveOptions.
 class MotionPlannerImpl : public nubo::core::detail::FeatureImpl {
 public:
-    typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
+  typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
 
-    MotionPlannerImpl();
-    virtual ~MotionPlannerImpl();
+  MotionPlannerImpl();
+  virtual ~MotionPlannerImpl();
 
-    // "nubo.features.motion_planner"
-    std::string featureId() override;
-    // "Motion planner plan motion of robots"
-    std::string description() override;
-    // Empty.
-    std::vector<std::string> dependencies() override;
+  // "nubo.features.motion_planner"
+  std::string featureId() override;
+  // "Motion planner plan motion of robots"
+  std::string description() override;
+  // Empty.
+  std::vector<std::string> dependencies() override;
 
-    virtual nubo::actions::MoveAction moveTo(const std::vector<nubo::core::Location>& locations,
-                                             bool appending, bool isMilestone) = 0;
-    virtual nubo::actions::MoveAction moveTo(const nubo::core::Location& location,
-                                             bool appending, bool isMilestone) = 0;
-    virtual nubo::actions::MoveAction moveTo(const std::vector<nubo::core::Location>& locations,
-                                             const motion_planner::MoveOptions& options,
-                                             float yaw) = 0;
-    virtual nubo::actions::MoveAction moveTo(const nubo::core::Location& location,
-                                             const motion_planner::MoveOptions& options,
-                                             float yaw) = 0;
-    virtual nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction) = 0;
-    virtual nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction,
+  virtual nubo::actions::MoveAction moveTo(const std::vector<nubo::core::Location>& locations,
+                                           bool appending, bool isMilestone) = 0;
+  virtual nubo::actions::MoveAction moveTo(const nubo::core::Location& location, bool appending,
+                                           bool isMilestone) = 0;
+  virtual nubo::actions::MoveAction moveTo(const std::vector<nubo::core::Location>& locations,
+                                           const motion_planner::MoveOptions& options,
+                                           float yaw) = 0;
+  virtual nubo::actions::MoveAction moveTo(const nubo::core::Location& location,
+                                           const motion_planner::MoveOptions& options,
+                                           float yaw) = 0;
+  virtual nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction) = 0;
+  virtual nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction,
+                                           const motion_planner::MoveOptions& options) = 0;
+  // Note: an ACTION_DIRECTION value passed here converts to float and
+  // selects this overload; pass a Direction to move in a direction.
+  virtual nubo::actions::MoveAction moveBy(float theta,
+                                           const motion_planner::MoveOptions& options) = 0;
+  virtual nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation) = 0;
+  virtual nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation,
                                              const motion_planner::MoveOptions& options) = 0;
-    // Note: an ACTION_DIRECTION value passed here converts to float and
-    // selects this overload; pass a Direction to move in a direction.
-    virtual nubo::actions::MoveAction moveBy(float theta,
-                                             const motion_planner::MoveOptions& options) = 0;
-    virtual nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation) = 0;
-    virtual nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation,
-                                               const motion_planner::MoveOptions& options) = 0;
-    virtual nubo::actions::MoveAction rotate(const nubo::core::Rotation& rotation) = 0;
-    virtual nubo::actions::MoveAction rotate(const nubo::core::Rotation& rotation,
-                                             const motion_planner::MoveOptions& options) = 0;
-    virtual nubo::actions::MoveAction recoverLocalization(
-        const Rectangle& area, const motion_planner::RecoverLocalizationOptions& options) = 0;
-    // The action that the robot is carrying out.
-    virtual nubo::actions::MoveAction getCurrentAction() = 0;
-    // A path from the robot to the target.
-    virtual motion_planner::Path searchPath(const nubo::core::Location& target) = 0;
-    virtual motion_planner::RemotePathFinderResult searchPathByRemote(
-        const nubo::core::Location& begin, const nubo::core::Location& end,
-        const motion_planner::RemotePathFinderResource& resource) = 0;
-    virtual bool cancelRemotePathFinder() = 0;
-    // The robot's recent track.
-    virtual motion_planner::Path getRobotTrack(std::int32_t count) = 0;
+  virtual nubo::actions::MoveAction rotate(const nubo::core::Rotation& rotation) = 0;
+  virtual nubo::actions::MoveAction rotate(const nubo::core::Rotation& rotation,
+                                           const motion_planner::MoveOptions& options) = 0;
+  virtual nubo::actions::MoveAction recoverLocalization(
+      const Rectangle& area, const motion_planner::RecoverLocalizationOptions& options) = 0;
+  // The action that the robot is carrying out.
+  virtual nubo::actions::MoveAction getCurrentAction() = 0;
+  // A path from the robot to the target.
+  virtual motion_planner::Path searchPath(const nubo::core::Location& target) = 0;
+  virtual motion_planner::RemotePathFinderResult searchPathByRemote(
+      const nubo::core::Location& begin, const nubo::core::Location& end,
+      const motion_planner::RemotePathFinderResource& resource) = 0;
+  virtual bool cancelRemotePathFinder() = 0;
+  // The robot's recent track.
+  virtual motion_planner::Path getRobotTrack(std::int32_t count) = 0;
 };
 
 }}}  // namespace nubo::features::detail

@@ -16,25 +16,23 @@ PathImpl::PathImpl(std::vector<nubo::core::Location>&& points) : points_(points)
 PathImpl::PathImpl(const PathImpl& other) : points_(other.points_) {}
 
 PathImpl& PathImpl::operator=(const PathImpl& other) {
-    points_ = other.points_;
-    return *this;
+  points_ = other.points_;
+  return *this;
 }
 
-PathImpl::PathImpl(PathImpl&& other) noexcept {
-    points_.swap(other.points_);
-}
+PathImpl::PathImpl(PathImpl&& other) noexcept { points_.swap(other.points_); }
 
 PathImpl& PathImpl::operator=(PathImpl&& other) noexcept {
-    points_.swap(other.points_);
-    return *this;
+  points_.swap(other.points_);
+  return *this;
 }
 
 PathImpl::~PathImpl() {}
 
 void PathImpl::truncate(unsigned int count) {
-    if (count < points_.size()) {
-        points_.erase(points_.begin() + count, points_.end());
-    }
+  if (count < points_.size()) {
+    points_.erase(points_.begin() + count, points_.end());
+  }
 }
 
 }  // namespace detail
@@ -42,8 +40,8 @@ void PathImpl::truncate(unsigned int count) {
 namespace {
 
 const std::vector<nubo::core::Location>& noPoints() {
-    static const std::vector<nubo::core::Location> empty;
-    return empty;
+  static const std::vector<nubo::core::Location> empty;
+  return empty;
 }
 
 }  // namespace
@@ -61,21 +59,21 @@ Path::Path(std::vector<nubo::core::Location>&& points)
 Path::Path(const Path& other) : impl_(other.impl_) {}
 
 Path& Path::operator=(const Path& other) {
-    impl_ = other.impl_;
-    return *this;
+  impl_ = other.impl_;
+  return *this;
 }
 
 Path::~Path() {}
 
 const std::vector<nubo::core::Location>& Path::getPoints() const {
-    return impl_ ? static_cast<const detail::PathImpl&>(*impl_).getPoints() : noPoints();
+  return impl_ ? static_cast<const detail::PathImpl&>(*impl_).getPoints() : noPoints();
 }
 
 Path Path::truncate(unsigned int count) {
-    if (impl_) {
-        impl_->truncate(count);
-    }
-    return Path(impl_);
+  if (impl_) {
+    impl_->truncate(count);
+  }
+  return Path(impl_);
 }
 
 }}}  // namespace nubo::features::motion_planner

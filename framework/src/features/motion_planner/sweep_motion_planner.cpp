@@ -16,62 +16,62 @@ SweepMotionPlanner::SweepMotionPlanner(const boost::shared_ptr<SweepMotionPlanne
 SweepMotionPlanner::~SweepMotionPlanner() {}
 
 SweepMoveAction SweepMotionPlanner::startSweep() {
-    return implAs_<SweepMotionPlannerImpl>()->startSweep();
+  return implAs_<SweepMotionPlannerImpl>()->startSweep();
 }
 
 SweepMoveAction SweepMotionPlanner::sweepSpot(const Location& location) {
-    return implAs_<SweepMotionPlannerImpl>()->sweepSpot(location);
+  return implAs_<SweepMotionPlannerImpl>()->sweepSpot(location);
 }
 
 MoveAction SweepMotionPlanner::goHome() { return implAs_<SweepMotionPlannerImpl>()->goHome(); }
 
 float SweepMotionPlanner::getSweepArea() {
-    return implAs_<SweepMotionPlannerImpl>()->getSweepArea();
+  return implAs_<SweepMotionPlannerImpl>()->getSweepArea();
 }
 
 SweepMoveAction SweepMotionPlanner::startRegionSweep(const std::vector<unsigned int>& ids,
                                                      const std::vector<unsigned int>& numbers) {
-    return implAs_<SweepMotionPlannerImpl>()->startRegionSweep(ids, numbers);
+  return implAs_<SweepMotionPlannerImpl>()->startRegionSweep(ids, numbers);
 }
 
 void SweepMotionPlanner::insertRegion(const Region& region) {
-    implAs_<SweepMotionPlannerImpl>()->insertRegion(region);
+  implAs_<SweepMotionPlannerImpl>()->insertRegion(region);
 }
 
 void SweepMotionPlanner::insertRegions(const std::vector<Region>& regions) {
-    implAs_<SweepMotionPlannerImpl>()->insertRegions(regions);
+  implAs_<SweepMotionPlannerImpl>()->insertRegions(regions);
 }
 
 void SweepMotionPlanner::removeRegion(unsigned int id) {
-    implAs_<SweepMotionPlannerImpl>()->removeRegion(id);
+  implAs_<SweepMotionPlannerImpl>()->removeRegion(id);
 }
 
 void SweepMotionPlanner::removeRegions(const std::vector<unsigned int>& ids) {
-    implAs_<SweepMotionPlannerImpl>()->removeRegions(ids);
+  implAs_<SweepMotionPlannerImpl>()->removeRegions(ids);
 }
 
 void SweepMotionPlanner::updateRegion(const Region& region) {
-    implAs_<SweepMotionPlannerImpl>()->updateRegion(region);
+  implAs_<SweepMotionPlannerImpl>()->updateRegion(region);
 }
 
 void SweepMotionPlanner::updateRegions(const std::vector<Region>& regions) {
-    implAs_<SweepMotionPlannerImpl>()->updateRegions(regions);
+  implAs_<SweepMotionPlannerImpl>()->updateRegions(regions);
 }
 
 std::vector<Region> SweepMotionPlanner::getRegions() {
-    return implAs_<SweepMotionPlannerImpl>()->getRegions();
+  return implAs_<SweepMotionPlannerImpl>()->getRegions();
 }
 
 std::vector<Region> SweepMotionPlanner::getSweepingRegions() {
-    return implAs_<SweepMotionPlannerImpl>()->getSweepingRegions();
+  return implAs_<SweepMotionPlannerImpl>()->getSweepingRegions();
 }
 
 SweepMoveAction SweepMotionPlanner::startFollowPathSweep(const Path& path) {
-    return implAs_<SweepMotionPlannerImpl>()->startFollowPathSweep(path);
+  return implAs_<SweepMotionPlannerImpl>()->startFollowPathSweep(path);
 }
 
 Path SweepMotionPlanner::getPaintedSweepPath() {
-    return implAs_<SweepMotionPlannerImpl>()->getPaintedSweepPath();
+  return implAs_<SweepMotionPlannerImpl>()->getPaintedSweepPath();
 }
 
 }}  // namespace nubo::features

@@ -22,31 +22,31 @@ namespace nubo { namespace features {
 // feature with feature_caster<SweepMotionPlanner>.
 class SweepMotionPlanner : public MotionPlanner {
 public:
-    typedef detail::SweepMotionPlannerImpl interface_type;
+  typedef detail::SweepMotionPlannerImpl interface_type;
 
-    // An empty handle.
-    SweepMotionPlanner();
-    SweepMotionPlanner(const boost::shared_ptr<detail::SweepMotionPlannerImpl>& impl);
-    SweepMotionPlanner(const SweepMotionPlanner& other) = default;
-    SweepMotionPlanner& operator=(const SweepMotionPlanner& other) = default;
-    ~SweepMotionPlanner();
+  // An empty handle.
+  SweepMotionPlanner();
+  SweepMotionPlanner(const boost::shared_ptr<detail::SweepMotionPlannerImpl>& impl);
+  SweepMotionPlanner(const SweepMotionPlanner& other) = default;
+  SweepMotionPlanner& operator=(const SweepMotionPlanner& other) = default;
+  ~SweepMotionPlanner();
 
-    nubo::actions::SweepMoveAction startSweep();
-    nubo::actions::SweepMoveAction sweepSpot(const nubo::core::Location& location);
-    nubo::actions::MoveAction goHome();
-    float getSweepArea();
-    nubo::actions::SweepMoveAction startRegionSweep(const std::vector<unsigned int>& ids,
-                                                    const std::vector<unsigned int>& numbers);
-    void insertRegion(const Region& region);
-    void insertRegions(const std::vector<Region>& regions);
-    void removeRegion(unsigned int id);
-    void removeRegions(const std::vector<unsigned int>& ids);
-    void updateRegion(const Region& region);
-    void updateRegions(const std::vector<Region>& regions);
-    std::vector<Region> getRegions();
-    std::vector<Region> getSweepingRegions();
-    nubo::actions::SweepMoveAction startFollowPathSweep(const motion_planner::Path& path);
-    motion_planner::Path getPaintedSweepPath();
+  nubo::actions::SweepMoveAction startSweep();
+  nubo::actions::SweepMoveAction sweepSpot(const nubo::core::Location& location);
+  nubo::actions::MoveAction goHome();
+  float getSweepArea();
+  nubo::actions::SweepMoveAction startRegionSweep(const std::vector<unsigned int>& ids,
+                                                  const std::vector<unsigned int>& numbers);
+  void insertRegion(const Region& region);
+  void insertRegions(const std::vector<Region>& regions);
+  void removeRegion(unsigned int id);
+  void removeRegions(const std::vector<unsigned int>& ids);
+  void updateRegion(const Region& region);
+  void updateRegions(const std::vector<Region>& regions);
+  std::vector<Region> getRegions();
+  std::vector<Region> getSweepingRegions();
+  nubo::actions::SweepMoveAction startFollowPathSweep(const motion_planner::Path& path);
+  motion_planner::Path getPaintedSweepPath();
 };
 
 }}  // namespace nubo::features

@@ -9,11 +9,11 @@ SweepMotionPlannerImpl::~SweepMotionPlannerImpl() {}
 std::string SweepMotionPlannerImpl::featureId() { return "nubo.features.sweep_motion_planner"; }
 
 std::string SweepMotionPlannerImpl::description() {
-    return "Sweep Motion Planner plan motion of vacuum robots";
+  return "Sweep Motion Planner plan motion of vacuum robots";
 }
 
 std::vector<std::string> SweepMotionPlannerImpl::dependencies() {
-    return std::vector<std::string>();
+  return std::vector<std::string>();
 }
 
 }}}  // namespace nubo::features::detail

@@ -8,9 +8,9 @@ namespace nubo { namespace features { namespace statistics_provider {
 // The figure that a statistics request asks for; travels as its integer
 // value in the request argument "option".
 enum StatisticsOption : std::int32_t {
-    StatisticsOptionSweepTime = 0,
-    StatisticsOptionOdometry = 1,
-    StatisticsOptionSystemRunningTime = 2
+  StatisticsOptionSweepTime = 0,
+  StatisticsOptionOdometry = 1,
+  StatisticsOptionSystemRunningTime = 2
 };
 
 }}}  // namespace nubo::features::statistics_provider

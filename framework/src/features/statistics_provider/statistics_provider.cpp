@@ -10,13 +10,15 @@ StatisticsProvider::StatisticsProvider(const boost::shared_ptr<StatisticsProvide
 StatisticsProvider::~StatisticsProvider() {}
 
 std::int32_t StatisticsProvider::getSweepTimeMs() {
-    return implAs_<StatisticsProviderImpl>()->getSweepTimeMs();
+  return implAs_<StatisticsProviderImpl>()->getSweepTimeMs();
 }
 
-double StatisticsProvider::getOdometry() { return implAs_<StatisticsProviderImpl>()->getOdometry(); }
+double StatisticsProvider::getOdometry() {
+  return implAs_<StatisticsProviderImpl>()->getOdometry();
+}
 
 double StatisticsProvider::getSystemRunningTime() {
-    return implAs_<StatisticsProviderImpl>()->getSystemRunningTime();
+  return implAs_<StatisticsProviderImpl>()->getSystemRunningTime();
 }
 
 }}  // namespace nubo::features

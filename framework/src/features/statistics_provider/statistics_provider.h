@@ -15,17 +15,17 @@ namespace nubo { namespace features {
 // implementation is of another kind, throws OperationFailException.
 class StatisticsProvider : public nubo::core::Feature {
 public:
-    typedef detail::StatisticsProviderImpl interface_type;
+  typedef detail::StatisticsProviderImpl interface_type;
 
-    StatisticsProvider() {}
-    StatisticsProvider(const boost::shared_ptr<detail::StatisticsProviderImpl>& impl);
-    StatisticsProvider(const StatisticsProvider& other) = default;
-    StatisticsProvider& operator=(const StatisticsProvider& other) = default;
-    ~StatisticsProvider();
+  StatisticsProvider() {}
+  StatisticsProvider(const boost::shared_ptr<detail::StatisticsProviderImpl>& impl);
+  StatisticsProvider(const StatisticsProvider& other) = default;
+  StatisticsProvider& operator=(const StatisticsProvider& other) = default;
+  ~StatisticsProvider();
 
-    std::int32_t getSweepTimeMs();
-    double getOdometry();
-    double getSystemRunningTime();
+  std::int32_t getSweepTimeMs();
+  double getOdometry();
+  double getSystemRunningTime();
 };
 
 }}  // namespace nubo::features

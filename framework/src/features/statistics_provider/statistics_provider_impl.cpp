@@ -9,11 +9,11 @@ StatisticsProviderImpl::~StatisticsProviderImpl() {}
 std::string StatisticsProviderImpl::featureId() { return "nubo.features.statistics_provider"; }
 
 std::string StatisticsProviderImpl::description() {
-    return "Statistics provider provides robot statistics data";
+  return "Statistics provider provides robot statistics data";
 }
 
 std::vector<std::string> StatisticsProviderImpl::dependencies() {
-    return std::vector<std::string>();
+  return std::vector<std::string>();
 }
 
 }}}  // namespace nubo::features::detail

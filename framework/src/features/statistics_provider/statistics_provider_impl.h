@@ -14,22 +14,22 @@ namespace nubo { namespace features { namespace detail {
 // never reported as zero. Units are the robot's.
 class StatisticsProviderImpl : public nubo::core::detail::FeatureImpl {
 public:
-    StatisticsProviderImpl();
-    virtual ~StatisticsProviderImpl();
+  StatisticsProviderImpl();
+  virtual ~StatisticsProviderImpl();
 
-    // "nubo.features.statistics_provider"
-    std::string featureId() override;
-    // "Statistics provider provides robot statistics data"
-    std::string description() override;
-    // Empty.
-    std::vector<std::string> dependencies() override;
+  // "nubo.features.statistics_provider"
+  std::string featureId() override;
+  // "Statistics provider provides robot statistics data"
+  std::string description() override;
+  // Empty.
+  std::vector<std::string> dependencies() override;
 
-    // The sweeping time in milliseconds.
-    virtual std::int32_t getSweepTimeMs() = 0;
-    // The distance travelled.
-    virtual double getOdometry() = 0;
-    // How long the robot's system has been running.
-    virtual double getSystemRunningTime() = 0;
+  // The sweeping time in milliseconds.
+  virtual std::int32_t getSweepTimeMs() = 0;
+  // The distance travelled.
+  virtual double getOdometry() = 0;
+  // How long the robot's system has been running.
+  virtual double getSystemRunningTime() = 0;
 };
 
 }}}  // namespace nubo::features::detail

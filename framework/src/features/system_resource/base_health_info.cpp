@@ -9,15 +9,15 @@ BaseHealthInfo::BaseHealthInfo() : hasWarning(false), hasError(false), hasFatal(
 BaseHealthInfo::BaseHealthInfo(const BaseHealthInfo& other) = default;
 
 BaseHealthInfo& BaseHealthInfo::operator=(BaseHealthInfo&& other) {
-    hasWarning = other.hasWarning;
-    hasError = other.hasError;
-    hasFatal = other.hasFatal;
-    baseError = std::move(other.baseError);
-    hasSystemEmergencyStop = other.hasSystemEmergencyStop;
-    hasLidarDisconnected = other.hasLidarDisconnected;
-    hasTavDisconnected = other.hasTavDisconnected;
-    hasDepthCameraDisconnected = other.hasDepthCameraDisconnected;
-    return *this;
+  hasWarning = other.hasWarning;
+  hasError = other.hasError;
+  hasFatal = other.hasFatal;
+  baseError = std::move(other.baseError);
+  hasSystemEmergencyStop = other.hasSystemEmergencyStop;
+  hasLidarDisconnected = other.hasLidarDisconnected;
+  hasTavDisconnected = other.hasTavDisconnected;
+  hasDepthCameraDisconnected = other.hasDepthCameraDisconnected;
+  return *this;
 }
 
 BaseHealthInfo::~BaseHealthInfo() {}

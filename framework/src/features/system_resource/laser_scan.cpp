@@ -22,30 +22,30 @@ LaserScanImpl::LaserScanImpl(const LaserScanImpl& other)
 
 LaserScanImpl::LaserScanImpl(LaserScanImpl&& other)
     : timestamp_(0), laserPoints_(std::move(other.laserPoints_)), hasPose_(false) {
-    other.laserPoints_.clear();
+  other.laserPoints_.clear();
 }
 
 LaserScanImpl& LaserScanImpl::operator=(const LaserScanImpl& other) {
-    if (this != &other) {
-        laserPoints_ = other.laserPoints_;
-    }
-    return *this;
+  if (this != &other) {
+    laserPoints_ = other.laserPoints_;
+  }
+  return *this;
 }
 
 LaserScanImpl& LaserScanImpl::operator=(LaserScanImpl&& other) {
-    laserPoints_.swap(other.laserPoints_);
-    return *this;
+  laserPoints_.swap(other.laserPoints_);
+  return *this;
 }
 
 LaserScanImpl::~LaserScanImpl() {}
 
 void LaserScanImpl::setLaserPoints(const std::vector<nubo::core::LaserPoint>& laserPoints,
                                    unsigned long long timestamp) {
-    if (&laserPoints != &laserPoints_) {
-        laserPoints_.resize(laserPoints.size());
-        std::copy(laserPoints.begin(), laserPoints.end(), laserPoints_.begin());
-    }
-    timestamp_ = timestamp;
+  if (&laserPoints != &laserPoints_) {
+    laserPoints_.resize(laserPoints.size());
+    std::copy(laserPoints.begin(), laserPoints.end(), laserPoints_.begin());
+  }
+  timestamp_ = timestamp;
 }
 
 }  // namespace detail
@@ -54,7 +54,7 @@ namespace {
 
 boost::shared_ptr<detail::LaserScanImpl> orEmptyScan(
     const boost::shared_ptr<detail::LaserScanImpl>& impl) {
-    return impl ? impl : boost::make_shared<detail::LaserScanImpl>();
+  return impl ? impl : boost::make_shared<detail::LaserScanImpl>();
 }
 
 }  // namespace
@@ -77,19 +77,19 @@ LaserScan::~LaserScan() {}
 
 void LaserScan::setLaserPoints(const std::vector<nubo::core::LaserPoint>& laserPoints,
                                unsigned long long timestamp) {
-    impl_->setLaserPoints(laserPoints, timestamp);
+  impl_->setLaserPoints(laserPoints, timestamp);
 }
 
 const std::vector<nubo::core::LaserPoint>& LaserScan::getLaserPoints() const {
-    return impl_->getLaserPoints();
+  return impl_->getLaserPoints();
 }
 
 void LaserScan::setLaserPointsPose(const nubo::core::Pose& pose) {
-    impl_->setLaserPointsPose(pose);
+  impl_->setLaserPointsPose(pose);
 }
 
 const nubo::core::Pose& LaserScan::getLaserPointsPose() const {
-    return impl_->getLaserPointsPose();
+  return impl_->getLaserPointsPose();
 }
 
 void LaserScan::setHasPose(bool hasPose) { impl_->setHasPose(hasPose); }

@@ -19,32 +19,32 @@ namespace detail {
 // object and start as 0, the zero pose and false.
 class LaserScanImpl {
 public:
-    LaserScanImpl();
-    explicit LaserScanImpl(const std::vector<nubo::core::LaserPoint>& laserPoints);
-    // Copies too: the caller's vector is left as it was.
-    explicit LaserScanImpl(std::vector<nubo::core::LaserPoint>&& laserPoints);
-    LaserScanImpl(const LaserScanImpl& other);
-    // Takes the source's samples; the source is left without samples.
-    LaserScanImpl(LaserScanImpl&& other);
-    // Replaces the samples only.
-    LaserScanImpl& operator=(const LaserScanImpl& other);
-    // Exchanges the samples of both objects; nothing else moves.
-    LaserScanImpl& operator=(LaserScanImpl&& other);
-    ~LaserScanImpl();
+  LaserScanImpl();
+  explicit LaserScanImpl(const std::vector<nubo::core::LaserPoint>& laserPoints);
+  // Copies too: the caller's vector is left as it was.
+  explicit LaserScanImpl(std::vector<nubo::core::LaserPoint>&& laserPoints);
+  LaserScanImpl(const LaserScanImpl& other);
+  // Takes the source's samples; the source is left without samples.
+  LaserScanImpl(LaserScanImpl&& other);
+  // Replaces the samples only.
+  LaserScanImpl& operator=(const LaserScanImpl& other);
+  // Exchanges the samples of both objects; nothing else moves.
+  LaserScanImpl& operator=(LaserScanImpl&& other);
+  ~LaserScanImpl();
 
-    void setLaserPoints(const std::vector<nubo::core::LaserPoint>& laserPoints,
-                        unsigned long long timestamp);
-    const std::vector<nubo::core::LaserPoint>& getLaserPoints() const { return laserPoints_; }
-    void setLaserPointsPose(const nubo::core::Pose& pose) { laserPointsPose_ = pose; }
-    const nubo::core::Pose& getLaserPointsPose() const { return laserPointsPose_; }
-    void setHasPose(bool hasPose) { hasPose_ = hasPose; }
-    bool getHasPose() const { return hasPose_; }
+  void setLaserPoints(const std::vector<nubo::core::LaserPoint>& laserPoints,
+                      unsigned long long timestamp);
+  const std::vector<nubo::core::LaserPoint>& getLaserPoints() const { return laserPoints_; }
+  void setLaserPointsPose(const nubo::core::Pose& pose) { laserPointsPose_ = pose; }
+  const nubo::core::Pose& getLaserPointsPose() const { return laserPointsPose_; }
+  void setHasPose(bool hasPose) { hasPose_ = hasPose; }
+  bool getHasPose() const { return hasPose_; }
 
 private:
-    std::uint64_t timestamp_;
-    std::vector<nubo::core::LaserPoint> laserPoints_;
-    nubo::core::Pose laserPointsPose_;
-    bool hasPose_;
+  std::uint64_t timestamp_;
+  std::vector<nubo::core::LaserPoint> laserPoints_;
+  nubo::core::Pose laserPointsPose_;
+  bool hasPose_;
 };
 
 }  // namespace detail
@@ -57,24 +57,24 @@ private:
 // so reading a scan that could not be filled from an answer is safe.
 class LaserScan {
 public:
-    LaserScan();
-    LaserScan(const boost::shared_ptr<detail::LaserScanImpl>& impl);
-    explicit LaserScan(const std::vector<nubo::core::LaserPoint>& laserPoints);
-    explicit LaserScan(std::vector<nubo::core::LaserPoint>&& laserPoints);
-    LaserScan(const LaserScan& other);
-    LaserScan& operator=(const LaserScan& other) = default;
-    ~LaserScan();
+  LaserScan();
+  LaserScan(const boost::shared_ptr<detail::LaserScanImpl>& impl);
+  explicit LaserScan(const std::vector<nubo::core::LaserPoint>& laserPoints);
+  explicit LaserScan(std::vector<nubo::core::LaserPoint>&& laserPoints);
+  LaserScan(const LaserScan& other);
+  LaserScan& operator=(const LaserScan& other) = default;
+  ~LaserScan();
 
-    void setLaserPoints(const std::vector<nubo::core::LaserPoint>& laserPoints,
-                        unsigned long long timestamp);
-    const std::vector<nubo::core::LaserPoint>& getLaserPoints() const;
-    void setLaserPointsPose(const nubo::core::Pose& pose);
-    const nubo::core::Pose& getLaserPointsPose() const;
-    void setHasPose(bool hasPose);
-    bool getHasPose() const;
+  void setLaserPoints(const std::vector<nubo::core::LaserPoint>& laserPoints,
+                      unsigned long long timestamp);
+  const std::vector<nubo::core::LaserPoint>& getLaserPoints() const;
+  void setLaserPointsPose(const nubo::core::Pose& pose);
+  const nubo::core::Pose& getLaserPointsPose() const;
+  void setHasPose(bool hasPose);
+  bool getHasPose() const;
 
 private:
-    boost::shared_ptr<detail::LaserScanImpl> impl_;
+  boost::shared_ptr<detail::LaserScanImpl> impl_;
 };
 
 }}}  // namespace nubo::features::system_resource

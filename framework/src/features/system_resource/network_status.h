@@ -8,7 +8,7 @@ namespace nubo { namespace features { namespace system_resource {
 
 // The robot's network state as named values, ordered by name.
 struct NetworkStatus {
-    std::map<std::string, std::string> options;
+  std::map<std::string, std::string> options;
 };
 
 }}}  // namespace nubo::features::system_resource

@@ -23,52 +23,52 @@ namespace nubo { namespace features {
 // sendInternalEvent are reached through the implementation only.
 class SystemResource : public nubo::core::Feature {
 public:
-    typedef detail::SystemResourceImpl interface_type;
+  typedef detail::SystemResourceImpl interface_type;
 
-    SystemResource() {}
-    SystemResource(const boost::shared_ptr<detail::SystemResourceImpl>& impl);
-    SystemResource(const SystemResource& other) = default;
-    SystemResource& operator=(const SystemResource& other) = default;
-    ~SystemResource();
+  SystemResource() {}
+  SystemResource(const boost::shared_ptr<detail::SystemResourceImpl>& impl);
+  SystemResource(const SystemResource& other) = default;
+  SystemResource& operator=(const SystemResource& other) = default;
+  ~SystemResource();
 
-    int getBatteryPercentage();
-    bool getBatteryIsCharging();
-    bool getDCIsConnected();
-    system_resource::PowerStatus getPowerStatus();
-    void wakeUp();
-    int getBoardTemperature();
-    nubo::robot_platforms::detail::objects::CorvantaTavVersionInfo getTAVVersion();
-    system_resource::LaserScan getLaserScan();
-    bool restartModule(system_resource::RestartMode mode);
-    bool setSystemParameter(const std::string& param, const std::string& value);
-    std::string getSystemParameter(const std::string& param);
-    bool shutdownCorvcore(const nubo::core::CorvcoreShutdownParam& param);
-    system_resource::DeviceInfo getDeviceInfo();
-    system_resource::BaseHealthInfo getRobotHealth();
-    void clearRobotHealth(int errorId);
-    bool configurateNetwork(system_resource::NetworkMode mode,
-                            const std::map<std::string, std::string>& options);
-    system_resource::NetworkStatus getNetworkStatus();
-    unsigned int startHeartBeat(int timeout);
-    void refreshHeartBeat(unsigned int token);
-    void stopHeartBeat(unsigned int token);
-    bool updateBinaryConfig(const Json::Value& config);
-    void voiceRespond();
-    void startFirmwareUpgrade(const std::string& path);
-    void startFirmwareUpgrade(const std::vector<unsigned char>& image);
-    void publishDepthCamFrame(int sensorId,
-                              const nubo::message::depth_camera::DepthCameraFrame& frame);
-    std::vector<system_resource::OperationAuditLog> getOperationAuditLogs();
-    int sendAndRecvUserDefinedKBUSMessage(const void* data, unsigned int size,
-                                          std::vector<unsigned char>& received);
-    system_resource::LidarAutoTweakRequestResult beginLidarAutoTweak();
-    system_resource::LidarAutoTweakStatus getLidarAutoTweakStatus();
-    bool acceptLidarTweakResult();
-    void resetLidarTweakResult();
-    void cancelLidarAutoTweak();
+  int getBatteryPercentage();
+  bool getBatteryIsCharging();
+  bool getDCIsConnected();
+  system_resource::PowerStatus getPowerStatus();
+  void wakeUp();
+  int getBoardTemperature();
+  nubo::robot_platforms::detail::objects::CorvantaTavVersionInfo getTAVVersion();
+  system_resource::LaserScan getLaserScan();
+  bool restartModule(system_resource::RestartMode mode);
+  bool setSystemParameter(const std::string& param, const std::string& value);
+  std::string getSystemParameter(const std::string& param);
+  bool shutdownCorvcore(const nubo::core::CorvcoreShutdownParam& param);
+  system_resource::DeviceInfo getDeviceInfo();
+  system_resource::BaseHealthInfo getRobotHealth();
+  void clearRobotHealth(int errorId);
+  bool configurateNetwork(system_resource::NetworkMode mode,
+                          const std::map<std::string, std::string>& options);
+  system_resource::NetworkStatus getNetworkStatus();
+  unsigned int startHeartBeat(int timeout);
+  void refreshHeartBeat(unsigned int token);
+  void stopHeartBeat(unsigned int token);
+  bool updateBinaryConfig(const Json::Value& config);
+  void voiceRespond();
+  void startFirmwareUpgrade(const std::string& path);
+  void startFirmwareUpgrade(const std::vector<unsigned char>& image);
+  void publishDepthCamFrame(int sensorId,
+                            const nubo::message::depth_camera::DepthCameraFrame& frame);
+  std::vector<system_resource::OperationAuditLog> getOperationAuditLogs();
+  int sendAndRecvUserDefinedKBUSMessage(const void* data, unsigned int size,
+                                        std::vector<unsigned char>& received);
+  system_resource::LidarAutoTweakRequestResult beginLidarAutoTweak();
+  system_resource::LidarAutoTweakStatus getLidarAutoTweakStatus();
+  bool acceptLidarTweakResult();
+  void resetLidarTweakResult();
+  void cancelLidarAutoTweak();
 
 private:
-    boost::shared_ptr<detail::SystemResourceImpl> impl();
+  boost::shared_ptr<detail::SystemResourceImpl> impl();
 };
 
 }}  // namespace nubo::features

@@ -10,10 +10,7 @@ namespace nubo { namespace features { namespace system_resource {
 // lets them hold any 32-bit value.
 
 // How a module restart is done.
-enum RestartMode : std::int32_t {
-    RestartModeSoft = 0,
-    RestartModeHard = 1
-};
+enum RestartMode : std::int32_t { RestartModeSoft = 0, RestartModeHard = 1 };
 
 // The kind of calibration to start.
 enum CalibrationType : std::int32_t {};

@@ -17,8 +17,8 @@ Json::Value Serializer<nubo::system::util::diagnosis::LogData>::serialize(
   return out;
 }
 
-nubo::system::util::diagnosis::LogData Serializer<nubo::system::util::diagnosis::LogData>::deserialize(
-    const Json::Value& value) {
+nubo::system::util::diagnosis::LogData
+Serializer<nubo::system::util::diagnosis::LogData>::deserialize(const Json::Value& value) {
   nubo::system::util::diagnosis::LogData data;
   data.logSource = toString(member(value, "logSource"));
   const int level = toInt(member(value, "logLevel"));

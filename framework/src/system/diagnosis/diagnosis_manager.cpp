@@ -22,7 +22,8 @@ namespace {
 // Never destroyed, like the topic managers it reads from, so that no static
 // destructor of another unit finds it gone.
 boost::shared_ptr<DiagnosisManager>& sharedManagerSlot() {
-  static boost::shared_ptr<DiagnosisManager>* const slot = new boost::shared_ptr<DiagnosisManager>();
+  static boost::shared_ptr<DiagnosisManager>* const slot =
+      new boost::shared_ptr<DiagnosisManager>();
   return *slot;
 }
 
@@ -32,7 +33,8 @@ Json::Value notFound() { return dr::error("not_found", "Not Found"); }
 
 // A factory that hands out no subscription fails the command instead of
 // leaving an empty entry behind.
-boost::shared_ptr<IDiagnosisSubscription> checked(const boost::shared_ptr<IDiagnosisSubscription>& subscription) {
+boost::shared_ptr<IDiagnosisSubscription> checked(
+    const boost::shared_ptr<IDiagnosisSubscription>& subscription) {
   if (!subscription) throw std::runtime_error("subscription factory made no subscription");
   return subscription;
 }
@@ -44,15 +46,20 @@ DiagnosisManager::DiagnosisManager()
   using boost::placeholders::_1;
   using boost::placeholders::_2;
   commands_["topic/subscribe"] = boost::bind(&DiagnosisManager::subscribeCommand_, this, _1, _2);
-  commands_["subscription/unsubscribe"] = boost::bind(&DiagnosisManager::unsubscribeCommand_, this, _1, _2);
+  commands_["subscription/unsubscribe"] =
+      boost::bind(&DiagnosisManager::unsubscribeCommand_, this, _1, _2);
   commands_["subscription/read"] = boost::bind(&DiagnosisManager::readCommand_, this, _1, _2);
   commands_["topic/resumableSubscribe"] =
       boost::bind(&DiagnosisManager::resumableSubscribeCommand_, this, _1, _2);
-  commands_["subscription/resumableRead"] = boost::bind(&DiagnosisManager::resumableReadCommand_, this, _1, _2);
-  commands_["subscription/resumableAck"] = boost::bind(&DiagnosisManager::resumableAckCommand_, this, _1, _2);
+  commands_["subscription/resumableRead"] =
+      boost::bind(&DiagnosisManager::resumableReadCommand_, this, _1, _2);
+  commands_["subscription/resumableAck"] =
+      boost::bind(&DiagnosisManager::resumableAckCommand_, this, _1, _2);
 }
 
-void DiagnosisManager::createSharedManager_() { sharedManagerSlot() = boost::make_shared<DiagnosisManager>(); }
+void DiagnosisManager::createSharedManager_() {
+  sharedManagerSlot() = boost::make_shared<DiagnosisManager>();
+}
 
 boost::shared_ptr<DiagnosisManager> DiagnosisManager::sharedManager() {
   // Exactly once, also when first called from several threads at the same
@@ -62,12 +69,14 @@ boost::shared_ptr<DiagnosisManager> DiagnosisManager::sharedManager() {
   return sharedManagerSlot();
 }
 
-Json::Value DiagnosisManager::handleCommand(const std::string& command, const Json::Value& request) {
+Json::Value DiagnosisManager::handleCommand(const std::string& command,
+                                            const Json::Value& request) {
   try {
     command_handler_t handler;
     {
       boost::lock_guard<boost::mutex> lock(mutex_);
-      boost::unordered_map<std::string, command_handler_t>::const_iterator it = commands_.find(command);
+      boost::unordered_map<std::string, command_handler_t>::const_iterator it =
+          commands_.find(command);
       if (it == commands_.end()) return notFound();
       handler = it->second;
     }
@@ -83,7 +92,8 @@ Json::Value DiagnosisManager::handleCommand(const std::string& command, const Js
   }
 }
 
-void DiagnosisManager::registerCommand(const std::string& command, const command_handler_t& handler) {
+void DiagnosisManager::registerCommand(const std::string& command,
+                                       const command_handler_t& handler) {
   command_handler_t replaced;  // released after the lock, like a removed handler
   boost::lock_guard<boost::mutex> lock(mutex_);
   command_handler_t& slot = commands_[command];
@@ -116,9 +126,11 @@ int DiagnosisManager::resolveTimeoutInMs_(const boost::optional<int>& timeoutInM
   return *timeoutInMs;
 }
 
-boost::shared_ptr<IDiagnosisSubscription> DiagnosisManager::safeFindSubscription_(int subscriptionId) const {
+boost::shared_ptr<IDiagnosisSubscription> DiagnosisManager::safeFindSubscription_(
+    int subscriptionId) const {
   boost::lock_guard<boost::mutex> lock(mutex_);
-  std::map<int, boost::shared_ptr<IDiagnosisSubscription> >::const_iterator it = subscriptions_.find(subscriptionId);
+  std::map<int, boost::shared_ptr<IDiagnosisSubscription> >::const_iterator it =
+      subscriptions_.find(subscriptionId);
   if (it == subscriptions_.end()) return boost::shared_ptr<IDiagnosisSubscription>();
   return it->second;
 }
@@ -146,7 +158,8 @@ Json::Value DiagnosisManager::unsubscribeCommand_(const std::string&, const Json
   boost::shared_ptr<IDiagnosisSubscription> removed;
   {
     boost::lock_guard<boost::mutex> lock(mutex_);
-    std::map<int, boost::shared_ptr<IDiagnosisSubscription> >::iterator it = subscriptions_.find(r.subscriptionId);
+    std::map<int, boost::shared_ptr<IDiagnosisSubscription> >::iterator it =
+        subscriptions_.find(r.subscriptionId);
     if (it == subscriptions_.end()) return notFound();
     removed.swap(it->second);
     subscriptions_.erase(it);
@@ -161,8 +174,10 @@ Json::Value DiagnosisManager::readCommand_(const std::string&, const Json::Value
   return subscription->read(r.readMultipleMessages, resolveTimeoutInMs_(r.timeoutInMs));
 }
 
-Json::Value DiagnosisManager::resumableSubscribeCommand_(const std::string&, const Json::Value& request) {
-  const dm::ResumableSubscribeRequest r = sj::Serializer<dm::ResumableSubscribeRequest>::deserialize(request);
+Json::Value DiagnosisManager::resumableSubscribeCommand_(const std::string&,
+                                                         const Json::Value& request) {
+  const dm::ResumableSubscribeRequest r =
+      sj::Serializer<dm::ResumableSubscribeRequest>::deserialize(request);
   if (r.options.qos != nubo::message::SubscriptionQosResumableMode) {
     return dr::error("bad_request", "Bad Request, wrong qos type for command resumableSubscribe.");
   }
@@ -213,13 +228,14 @@ Json::Value DiagnosisManager::resumableSubscribeCommand_(const std::string&, con
     response.subscriptionUuidString = uuid ? *uuid : std::string();
     response.isResumeSucceed = false;
     subscription->getSubscriptionOptions(response.serverOptions);
-    response.serverLastAckSeqNum =
-        subscription->resumableUpdateAck(-1, &response.serverSeqNumRange, &response.serverLatestSeqNum);
+    response.serverLastAckSeqNum = subscription->resumableUpdateAck(-1, &response.serverSeqNumRange,
+                                                                    &response.serverLatestSeqNum);
   }
   return dr::ok(sj::Serializer<dm::ResumableSubscribeResponse>::serialize(response));
 }
 
-Json::Value DiagnosisManager::resumableReadCommand_(const std::string&, const Json::Value& request) {
+Json::Value DiagnosisManager::resumableReadCommand_(const std::string&,
+                                                    const Json::Value& request) {
   const dm::ResumableReadRequest r = sj::Serializer<dm::ResumableReadRequest>::deserialize(request);
   boost::shared_ptr<IDiagnosisSubscription> subscription = safeFindSubscription_(r.subscriptionId);
   if (!subscription) return notFound();

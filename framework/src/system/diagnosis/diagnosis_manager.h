@@ -26,7 +26,7 @@ namespace nubo { namespace system { namespace util {
 // a topic's mutex are taken (subscribing), never the other way round. The
 // mutex is not held while a read waits.
 class DiagnosisManager {
- public:
+public:
   typedef boost::function<Json::Value(const std::string&, const Json::Value&)> command_handler_t;
 
   // A manager with its six commands, on the "diagnosis" topic manager.
@@ -48,7 +48,7 @@ class DiagnosisManager {
   void registerSubscriptionFactory(const std::string& topic,
                                    const boost::shared_ptr<IDiagnosisSubscriptionFactory>& factory);
 
- private:
+private:
   static void createSharedManager_();
 
   int resolveTimeoutInMs_(const boost::optional<int>& timeoutInMs) const;

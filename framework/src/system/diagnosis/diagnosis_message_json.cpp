@@ -16,12 +16,16 @@ typedef nubo::message::SubscriptionOptions Options;
 typedef nubo::message::message_seq_num_range_t Range;
 typedef std::vector<unsigned char> Bytes;
 
-Json::Value text64(std::int64_t value) { return int64ToJsonStringValue(static_cast<long long>(value)); }
+Json::Value text64(std::int64_t value) {
+  return int64ToJsonStringValue(static_cast<long long>(value));
+}
 std::int64_t readText64(const Json::Value& object, const char* key) {
   return static_cast<std::int64_t>(jsonStringValueToInt64(member(object, key)));
 }
 
-Json::Value unsignedValue(unsigned int value) { return Json::Value(static_cast<Json::UInt>(value)); }
+Json::Value unsignedValue(unsigned int value) {
+  return Json::Value(static_cast<Json::UInt>(value));
+}
 
 // An optional "timeoutInMs": taken only when the member holds a JSON integer.
 void readOptionalTimeout(const Json::Value& object, boost::optional<int>& timeout) {
@@ -84,7 +88,8 @@ dm::ReadRequest Serializer<dm::ReadRequest>::deserialize(const Json::Value& valu
   return out;
 }
 
-Json::Value Serializer<dm::ResumableSubscribeRequest>::serialize(const dm::ResumableSubscribeRequest& value) {
+Json::Value Serializer<dm::ResumableSubscribeRequest>::serialize(
+    const dm::ResumableSubscribeRequest& value) {
   Json::Value out;
   out["topic"] = value.topic;
   out["options"] = Serializer<Options>::serialize(value.options);
@@ -92,7 +97,8 @@ Json::Value Serializer<dm::ResumableSubscribeRequest>::serialize(const dm::Resum
   out["subscriptionUuidString"] = value.subscriptionUuidString;
   return out;
 }
-dm::ResumableSubscribeRequest Serializer<dm::ResumableSubscribeRequest>::deserialize(const Json::Value& value) {
+dm::ResumableSubscribeRequest Serializer<dm::ResumableSubscribeRequest>::deserialize(
+    const Json::Value& value) {
   dm::ResumableSubscribeRequest out;
   out.topic = toString(member(value, "topic"));
   out.options = Serializer<Options>::deserialize(member(value, "options"));
@@ -101,7 +107,8 @@ dm::ResumableSubscribeRequest Serializer<dm::ResumableSubscribeRequest>::deseria
   return out;
 }
 
-Json::Value Serializer<dm::ResumableSubscribeResponse>::serialize(const dm::ResumableSubscribeResponse& value) {
+Json::Value Serializer<dm::ResumableSubscribeResponse>::serialize(
+    const dm::ResumableSubscribeResponse& value) {
   Json::Value out;
   out["subscriptionId"] = value.subscriptionId;
   out["subscriptionUuidString"] = value.subscriptionUuidString;
@@ -112,7 +119,8 @@ Json::Value Serializer<dm::ResumableSubscribeResponse>::serialize(const dm::Resu
   out["serverLastAckSeqNum"] = text64(value.serverLastAckSeqNum);
   return out;
 }
-dm::ResumableSubscribeResponse Serializer<dm::ResumableSubscribeResponse>::deserialize(const Json::Value& value) {
+dm::ResumableSubscribeResponse Serializer<dm::ResumableSubscribeResponse>::deserialize(
+    const Json::Value& value) {
   dm::ResumableSubscribeResponse out;
   out.subscriptionId = toInt(member(value, "subscriptionId"));
   out.subscriptionUuidString = toString(member(value, "subscriptionUuidString"));
@@ -133,7 +141,8 @@ Json::Value Serializer<dm::ResumableReadRequest>::serialize(const dm::ResumableR
   out["maxReadCount"] = unsignedValue(value.maxReadCount);
   return out;
 }
-dm::ResumableReadRequest Serializer<dm::ResumableReadRequest>::deserialize(const Json::Value& value) {
+dm::ResumableReadRequest Serializer<dm::ResumableReadRequest>::deserialize(
+    const Json::Value& value) {
   dm::ResumableReadRequest out;
   out.subscriptionId = toInt(member(value, "subscriptionId"));
   readOptionalTimeout(value, out.timeoutInMs);
@@ -143,7 +152,8 @@ dm::ResumableReadRequest Serializer<dm::ResumableReadRequest>::deserialize(const
   return out;
 }
 
-Json::Value Serializer<dm::ResumableReadResponseInfo>::serialize(const dm::ResumableReadResponseInfo& value) {
+Json::Value Serializer<dm::ResumableReadResponseInfo>::serialize(
+    const dm::ResumableReadResponseInfo& value) {
   Json::Value out;
   out["seqNumRange"] = Serializer<Range>::serialize(value.seqNumRange);
   out["serverSeqNumRange"] = Serializer<Range>::serialize(value.serverSeqNumRange);
@@ -151,7 +161,8 @@ Json::Value Serializer<dm::ResumableReadResponseInfo>::serialize(const dm::Resum
   out["serverLastAckSeqNum"] = text64(value.serverLastAckSeqNum);
   return out;
 }
-dm::ResumableReadResponseInfo Serializer<dm::ResumableReadResponseInfo>::deserialize(const Json::Value& value) {
+dm::ResumableReadResponseInfo Serializer<dm::ResumableReadResponseInfo>::deserialize(
+    const Json::Value& value) {
   dm::ResumableReadResponseInfo out;
   out.seqNumRange = Serializer<Range>::deserialize(member(value, "seqNumRange"));
   out.serverSeqNumRange = Serializer<Range>::deserialize(member(value, "serverSeqNumRange"));
@@ -180,7 +191,8 @@ Json::Value Serializer<dm::ResumableAckResponse>::serialize(const dm::ResumableA
   out["serverLastAckSeqNum"] = text64(value.serverLastAckSeqNum);
   return out;
 }
-dm::ResumableAckResponse Serializer<dm::ResumableAckResponse>::deserialize(const Json::Value& value) {
+dm::ResumableAckResponse Serializer<dm::ResumableAckResponse>::deserialize(
+    const Json::Value& value) {
   dm::ResumableAckResponse out;
   out.serverSeqNumRange = Serializer<Range>::deserialize(member(value, "serverSeqNumRange"));
   out.serverLatestSeqNum = readText64(value, "serverLatestSeqNum");
@@ -190,34 +202,40 @@ dm::ResumableAckResponse Serializer<dm::ResumableAckResponse>::deserialize(const
 
 // ---- snapshots and stashes ----
 
-Json::Value Serializer<dm::UpdateSnapshotResponse>::serialize(const dm::UpdateSnapshotResponse& value) {
+Json::Value Serializer<dm::UpdateSnapshotResponse>::serialize(
+    const dm::UpdateSnapshotResponse& value) {
   Json::Value out;
   out["snapshotId"] = value.snapshotId;
   return out;
 }
-dm::UpdateSnapshotResponse Serializer<dm::UpdateSnapshotResponse>::deserialize(const Json::Value& value) {
+dm::UpdateSnapshotResponse Serializer<dm::UpdateSnapshotResponse>::deserialize(
+    const Json::Value& value) {
   dm::UpdateSnapshotResponse out;
   out.snapshotId = toInt(member(value, "snapshotId"));
   return out;
 }
 
-Json::Value Serializer<dm::GetSnapshotSizeRequest>::serialize(const dm::GetSnapshotSizeRequest& value) {
+Json::Value Serializer<dm::GetSnapshotSizeRequest>::serialize(
+    const dm::GetSnapshotSizeRequest& value) {
   Json::Value out;
   out["snapshotId"] = value.snapshotId;
   return out;
 }
-dm::GetSnapshotSizeRequest Serializer<dm::GetSnapshotSizeRequest>::deserialize(const Json::Value& value) {
+dm::GetSnapshotSizeRequest Serializer<dm::GetSnapshotSizeRequest>::deserialize(
+    const Json::Value& value) {
   dm::GetSnapshotSizeRequest out;
   out.snapshotId = toInt(member(value, "snapshotId"));
   return out;
 }
 
-Json::Value Serializer<dm::GetSnapshotSizeResponse>::serialize(const dm::GetSnapshotSizeResponse& value) {
+Json::Value Serializer<dm::GetSnapshotSizeResponse>::serialize(
+    const dm::GetSnapshotSizeResponse& value) {
   Json::Value out;
   out["size"] = unsignedValue(value.size);
   return out;
 }
-dm::GetSnapshotSizeResponse Serializer<dm::GetSnapshotSizeResponse>::deserialize(const Json::Value& value) {
+dm::GetSnapshotSizeResponse Serializer<dm::GetSnapshotSizeResponse>::deserialize(
+    const Json::Value& value) {
   dm::GetSnapshotSizeResponse out;
   out.size = toUInt(member(value, "size"));
   return out;
@@ -244,19 +262,22 @@ Json::Value Serializer<dm::ReadSnapshotResponse>::serialize(const dm::ReadSnapsh
   out["data"] = Serializer<Bytes>::serialize(value.data);
   return out;
 }
-dm::ReadSnapshotResponse Serializer<dm::ReadSnapshotResponse>::deserialize(const Json::Value& value) {
+dm::ReadSnapshotResponse Serializer<dm::ReadSnapshotResponse>::deserialize(
+    const Json::Value& value) {
   dm::ReadSnapshotResponse out;
   out.read = toUInt(member(value, "read"));
   out.data = Serializer<Bytes>::deserialize(member(value, "data"));
   return out;
 }
 
-Json::Value Serializer<dm::ReleaseSnapshotRequest>::serialize(const dm::ReleaseSnapshotRequest& value) {
+Json::Value Serializer<dm::ReleaseSnapshotRequest>::serialize(
+    const dm::ReleaseSnapshotRequest& value) {
   Json::Value out;
   out["snapshotId"] = value.snapshotId;
   return out;
 }
-dm::ReleaseSnapshotRequest Serializer<dm::ReleaseSnapshotRequest>::deserialize(const Json::Value& value) {
+dm::ReleaseSnapshotRequest Serializer<dm::ReleaseSnapshotRequest>::deserialize(
+    const Json::Value& value) {
   dm::ReleaseSnapshotRequest out;
   out.snapshotId = toInt(member(value, "snapshotId"));
   return out;
@@ -279,7 +300,8 @@ Json::Value Serializer<dm::GetStashSizeResponse>::serialize(const dm::GetStashSi
   out["size"] = unsignedValue(value.size);
   return out;
 }
-dm::GetStashSizeResponse Serializer<dm::GetStashSizeResponse>::deserialize(const Json::Value& value) {
+dm::GetStashSizeResponse Serializer<dm::GetStashSizeResponse>::deserialize(
+    const Json::Value& value) {
   dm::GetStashSizeResponse out;
   out.id = toUInt(member(value, "id"));
   out.size = toUInt(member(value, "size"));

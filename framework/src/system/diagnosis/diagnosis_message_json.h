@@ -13,10 +13,10 @@
 // byte data as run-length coded base64 text.
 namespace nubo { namespace system { namespace serialization { namespace json {
 
-#define NUBO_DIAGNOSIS_JSON_FORM(Record)                                       \
-  template <>                                                                  \
-  struct Serializer<nubo::system::util::diagnosis_message::Record> {           \
-    static Json::Value serialize(const nubo::system::util::diagnosis_message::Record& value); \
+#define NUBO_DIAGNOSIS_JSON_FORM(Record)                                                        \
+  template <>                                                                                   \
+  struct Serializer<nubo::system::util::diagnosis_message::Record> {                            \
+    static Json::Value serialize(const nubo::system::util::diagnosis_message::Record& value);   \
     static nubo::system::util::diagnosis_message::Record deserialize(const Json::Value& value); \
   };
 

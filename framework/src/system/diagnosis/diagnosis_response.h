@@ -27,7 +27,8 @@ Json::Value ok(const diagnosis_message::ResumableReadResponse<T>& response) {
   Json::Value body;
   body["info"] = sj::Serializer<diagnosis_message::ResumableReadResponseInfo>::serialize(response);
   if (response.msg) {
-    body["msg"] = sj::Serializer<std::vector<nubo::message::Message<T> > >::serialize(*response.msg);
+    body["msg"] =
+        sj::Serializer<std::vector<nubo::message::Message<T> > >::serialize(*response.msg);
   } else {
     body["msg"] = Json::Value();
   }

@@ -24,7 +24,7 @@ namespace nubo { namespace system { namespace util {
 
 // The diagnosis manager's view of one subscription, whatever its payload type.
 class IDiagnosisSubscription {
- public:
+public:
   virtual ~IDiagnosisSubscription() {}
   // The reply of "subscription/read": one message, or every available one.
   virtual Json::Value read(bool readAll, int timeoutInMs) = 0;
@@ -32,13 +32,14 @@ class IDiagnosisSubscription {
   virtual void getSubscriptionOptions(nubo::message::SubscriptionOptions& options) const = 0;
   virtual std::int64_t getLastAckSeqNum() const = 0;
   // Writes the reply of "subscription/resumableRead" into `reply`.
-  virtual void resumableRead(const diagnosis_message::ResumableReadRequest& request, int timeoutInMs,
-                             Json::Value& reply) = 0;
+  virtual void resumableRead(const diagnosis_message::ResumableReadRequest& request,
+                             int timeoutInMs, Json::Value& reply) = 0;
   // Applies the acknowledgement, refreshes the idle time and reports the
   // topic's stored range and last number. Returns the last acknowledged
   // number, or -1 (outputs untouched) for a detached or non-resumable
   // subscription.
-  virtual std::int64_t resumableUpdateAck(std::int64_t ackSeqNum, nubo::message::message_seq_num_range_t* range,
+  virtual std::int64_t resumableUpdateAck(std::int64_t ackSeqNum,
+                                          nubo::message::message_seq_num_range_t* range,
                                           std::int64_t* latestSeqNum) = 0;
   virtual void resumableAck(const diagnosis_message::ResumableAckRequest& request,
                             diagnosis_message::ResumableAckResponse& response) = 0;
@@ -46,17 +47,19 @@ class IDiagnosisSubscription {
 
 template <class T>
 class DiagnosisSubscription : public IDiagnosisSubscription {
- public:
+public:
   typedef nubo::message::Subscription<T> subscription_t;
   typedef nubo::message::Message<T> message_t;
 
-  explicit DiagnosisSubscription(subscription_t&& subscription) : subscription_(std::move(subscription)) {}
+  explicit DiagnosisSubscription(subscription_t&& subscription)
+      : subscription_(std::move(subscription)) {}
 
   Json::Value read(bool readAll, int timeoutInMs) override {
     std::vector<message_t> delivered;
     {
       typename subscription_t::Lock lock(subscription_);
-      if (lock.topic() != nullptr && lock.options().qos != nubo::message::SubscriptionQosResumableMode) {
+      if (lock.topic() != nullptr &&
+          lock.options().qos != nubo::message::SubscriptionQosResumableMode) {
         readOnce_(lock, readAll, delivered);
         if (delivered.empty() && timeoutInMs != 0) {
           lock.waitForPublication(timeoutInMs);
@@ -65,7 +68,8 @@ class DiagnosisSubscription : public IDiagnosisSubscription {
       }
     }
     return diagnosis_response::ok(
-        nubo::system::serialization::json::Serializer<std::vector<message_t> >::serialize(delivered));
+        nubo::system::serialization::json::Serializer<std::vector<message_t> >::serialize(
+            delivered));
   }
 
   boost::shared_ptr<const std::string> getUuidStringPtr() const override {
@@ -83,16 +87,17 @@ class DiagnosisSubscription : public IDiagnosisSubscription {
     diagnosis_message::ResumableReadResponse<T> response;
     {
       typename subscription_t::Lock lock(subscription_);
-      if (lock.topic() != nullptr && lock.options().qos == nubo::message::SubscriptionQosResumableMode) {
-        response = lock.topic()->resumableRead_(&subscription_, request.ackSeqNum, request.startSeqNum,
-                                                request.maxReadCount);
+      if (lock.topic() != nullptr &&
+          lock.options().qos == nubo::message::SubscriptionQosResumableMode) {
+        response = lock.topic()->resumableRead_(&subscription_, request.ackSeqNum,
+                                                request.startSeqNum, request.maxReadCount);
         if ((!response.msg || response.msg->empty()) && timeoutInMs != 0) {
           lock.waitForPublication(timeoutInMs);
           // The acknowledgement was applied by the first call and changes
           // nothing the second time.
           if (lock.topic() != nullptr) {
-            response = lock.topic()->resumableRead_(&subscription_, request.ackSeqNum, request.startSeqNum,
-                                                    request.maxReadCount);
+            response = lock.topic()->resumableRead_(&subscription_, request.ackSeqNum,
+                                                    request.startSeqNum, request.maxReadCount);
           }
         }
       }
@@ -100,11 +105,13 @@ class DiagnosisSubscription : public IDiagnosisSubscription {
     reply = diagnosis_response::ok(response);
   }
 
-  std::int64_t resumableUpdateAck(std::int64_t ackSeqNum, nubo::message::message_seq_num_range_t* range,
+  std::int64_t resumableUpdateAck(std::int64_t ackSeqNum,
+                                  nubo::message::message_seq_num_range_t* range,
                                   std::int64_t* latestSeqNum) override {
     typename subscription_t::Lock lock(subscription_);
     nubo::message::Topic<T>* topic = lock.topic();
-    if (topic == nullptr || lock.options().qos != nubo::message::SubscriptionQosResumableMode) return -1;
+    if (topic == nullptr || lock.options().qos != nubo::message::SubscriptionQosResumableMode)
+      return -1;
     const std::int64_t lastAck = topic->acknowledge_(&subscription_, ackSeqNum);
     topic->touch_(&subscription_);
     if (range != nullptr) *range = topic->storedSeqNumRange_();
@@ -114,11 +121,11 @@ class DiagnosisSubscription : public IDiagnosisSubscription {
 
   void resumableAck(const diagnosis_message::ResumableAckRequest& request,
                     diagnosis_message::ResumableAckResponse& response) override {
-    response.serverLastAckSeqNum =
-        resumableUpdateAck(request.ackSeqNum, &response.serverSeqNumRange, &response.serverLatestSeqNum);
+    response.serverLastAckSeqNum = resumableUpdateAck(
+        request.ackSeqNum, &response.serverSeqNumRange, &response.serverLatestSeqNum);
   }
 
- private:
+private:
   void readOnce_(typename subscription_t::Lock& lock, bool readAll, std::vector<message_t>& out) {
     if (readAll) {
       lock.topic()->readAll_(&subscription_, out);
@@ -133,21 +140,21 @@ class DiagnosisSubscription : public IDiagnosisSubscription {
 
 // Makes the subscriptions of one topic name; fixes the topic's payload type.
 class IDiagnosisSubscriptionFactory {
- public:
+public:
   virtual ~IDiagnosisSubscriptionFactory() {}
-  virtual boost::shared_ptr<IDiagnosisSubscription> subscribe(const std::string& topic,
-                                                              const nubo::message::SubscriptionOptions& options,
-                                                              nubo::message::TopicManager& topicManager) = 0;
+  virtual boost::shared_ptr<IDiagnosisSubscription> subscribe(
+      const std::string& topic, const nubo::message::SubscriptionOptions& options,
+      nubo::message::TopicManager& topicManager) = 0;
 };
 
 template <class T>
 class DiagnosisSubscriptionFactory : public IDiagnosisSubscriptionFactory {
- public:
+public:
   // Subscribes to the topic of payload type T, creating the topic when it
   // does not exist yet (a client may subscribe before the first publication).
-  boost::shared_ptr<IDiagnosisSubscription> subscribe(const std::string& topic,
-                                                      const nubo::message::SubscriptionOptions& options,
-                                                      nubo::message::TopicManager& topicManager) override {
+  boost::shared_ptr<IDiagnosisSubscription> subscribe(
+      const std::string& topic, const nubo::message::SubscriptionOptions& options,
+      nubo::message::TopicManager& topicManager) override {
     boost::shared_ptr<nubo::message::Topic<T> > t = topicManager.getOrCreateTopic<T>(topic);
     return boost::make_shared<DiagnosisSubscription<T> >(t->subscribe(options));
   }

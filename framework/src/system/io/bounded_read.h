@@ -35,8 +35,7 @@ std::uint64_t appendChunked(IStream& stream, Container& out, std::uint64_t n) {
   std::uint64_t done = 0;
   while (done < n) {
     const std::uint64_t left = n - done;
-    const unsigned int chunk =
-        left < kReadChunk ? static_cast<unsigned int>(left) : kReadChunk;
+    const unsigned int chunk = left < kReadChunk ? static_cast<unsigned int>(left) : kReadChunk;
     const std::size_t at = start + static_cast<std::size_t>(done);
     out.resize(at + chunk);
     const int got = stream.read(&out[at], chunk);

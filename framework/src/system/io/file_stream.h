@@ -12,7 +12,7 @@ namespace nubo { namespace system { namespace io {
 // A file through stdio. Read and write failures are logged at warn level
 // under "nubo.system.io.FileStream" and reported by the call's result.
 class FileStream : public IStream {
- public:
+public:
   FileStream();
   ~FileStream() override;
 
@@ -44,7 +44,7 @@ class FileStream : public IStream {
   // buffered bytes could not be written (for example, a full disk).
   bool flush();
 
- private:
+private:
   enum LastOp { LastOpNone, LastOpRead, LastOpWrite };
 
   bool finishOpen_(std::FILE* file, OpenFileMode mode);

@@ -8,7 +8,7 @@ namespace nubo { namespace system { namespace io {
 // An object that puts itself on a byte stream and reads itself back. Both
 // operations return true on success and false on failure.
 class ISerializable {
- public:
+public:
   virtual ~ISerializable() {}
   virtual bool readFromStream(IStream& stream) = 0;
   virtual bool writeToStream(IStream& stream) const = 0;

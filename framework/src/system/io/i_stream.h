@@ -22,7 +22,7 @@ enum OpenFileMode : std::int32_t {
 // The library's one abstraction for reading and writing bytes. Sizes and
 // counts are unsigned 32-bit, positions and offsets signed 32-bit.
 class IStream {
- public:
+public:
   virtual ~IStream();
 
   virtual bool isOpen() const = 0;

@@ -11,7 +11,7 @@ namespace nubo { namespace system { namespace io {
 // A seekable reader over a byte buffer, which it copies, borrows or takes
 // over, as the flag given at construction says.
 class MemoryReadStream : public IStream {
- public:
+public:
   enum MemoryReadStreamFlag : std::int32_t {
     MemoryReadStreamFlagCopy = 0,            // copies the bytes into own storage
     MemoryReadStreamFlagBorrow = 1,          // reads the caller's bytes in place, never releases
@@ -50,7 +50,7 @@ class MemoryReadStream : public IStream {
   std::uint32_t size() const { return size_; }
   const unsigned char* buffer() const { return buffer_; }
 
- private:
+private:
   void setSize_(std::size_t size);
 
   MemoryReadStreamFlag flag_;

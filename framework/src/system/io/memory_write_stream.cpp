@@ -66,9 +66,7 @@ int MemoryWriteStream::write(const void* src, unsigned int n) {
   return static_cast<int>(n);
 }
 
-void MemoryWriteStream::seek(SeekType, std::int32_t) {
-  throw std::runtime_error("not supported");
-}
+void MemoryWriteStream::seek(SeekType, std::int32_t) { throw std::runtime_error("not supported"); }
 
 int MemoryWriteStream::writeTo(IStream& target) const {
   return target.write(storage_.data(), size_);

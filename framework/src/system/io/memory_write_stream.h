@@ -13,7 +13,7 @@ namespace nubo { namespace system { namespace io {
 // past the written ones are zero. Grows by half its capacity (at least to 512
 // bytes) so that many small writes copy each byte a bounded number of times.
 class MemoryWriteStream : public IStream {
- public:
+public:
   explicit MemoryWriteStream(std::uint32_t initialCapacity);
   ~MemoryWriteStream() override;
 
@@ -45,7 +45,7 @@ class MemoryWriteStream : public IStream {
   // written.
   bool writeToFile(const std::string& path) const;
 
- private:
+private:
   std::vector<unsigned char> storage_;
   std::uint32_t size_;
 };

@@ -61,26 +61,24 @@ IStream& operator>>(IStream& stream, std::string& value);
 // elsewhere: either way they take the 8-byte form. A plain long has no form,
 // since its width differs between hosts.
 template <class T>
-typename std::enable_if<(std::is_same<T, std::int64_t>::value ||
-                         std::is_same<T, std::uint64_t>::value) &&
-                            !std::is_same<T, long long>::value &&
-                            !std::is_same<T, unsigned long long>::value,
-                        IStream&>::type
+typename std::enable_if<
+    (std::is_same<T, std::int64_t>::value || std::is_same<T, std::uint64_t>::value) &&
+        !std::is_same<T, long long>::value && !std::is_same<T, unsigned long long>::value,
+    IStream&>::type
 operator<<(IStream& stream, T value) {
-  typedef typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type
-      Wide;
+  typedef
+      typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type Wide;
   return stream << static_cast<Wide>(value);
 }
 
 template <class T>
-typename std::enable_if<(std::is_same<T, std::int64_t>::value ||
-                         std::is_same<T, std::uint64_t>::value) &&
-                            !std::is_same<T, long long>::value &&
-                            !std::is_same<T, unsigned long long>::value,
-                        IStream&>::type
+typename std::enable_if<
+    (std::is_same<T, std::int64_t>::value || std::is_same<T, std::uint64_t>::value) &&
+        !std::is_same<T, long long>::value && !std::is_same<T, unsigned long long>::value,
+    IStream&>::type
 operator>>(IStream& stream, T& value) {
-  typedef typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type
-      Wide;
+  typedef
+      typename std::conditional<std::is_signed<T>::value, long long, unsigned long long>::type Wide;
   Wide wide = 0;
   stream >> wide;
   value = static_cast<T>(wide);

@@ -13,9 +13,9 @@ namespace nubo { namespace system {
 // lookup only succeeds for the type that was stored.
 template <class Key>
 class GenericMap {
- public:
+public:
   class abs_holder {
-   public:
+  public:
     virtual ~abs_holder() {}
     virtual void* pointer() = 0;
     virtual const std::type_info& datatype() const = 0;
@@ -24,13 +24,13 @@ class GenericMap {
 
   template <class V>
   class holder : public abs_holder {
-   public:
+  public:
     explicit holder(const V& value) : value_(value) {}
     void* pointer() override { return &value_; }
     const std::type_info& datatype() const override { return typeid(V); }
     abs_holder* clone() const override { return new holder<V>(value_); }
 
-   private:
+  private:
     V value_;
   };
 
@@ -87,7 +87,7 @@ class GenericMap {
   bool erase(const Key& key) { return values_.erase(key) != 0; }
   std::size_t size() const { return values_.size(); }
 
- private:
+private:
   typedef std::map<Key, std::unique_ptr<abs_holder> > Storage;
   Storage values_;
 };

@@ -118,7 +118,7 @@ Json::Value Serializer<std::vector<LidarScanPoint> >::serialize(
     const std::vector<LidarScanPoint>& value) {
   nubo::system::io::MemoryWriteStream stream(512);
   nubo::system::diagnosis::serialization::Serializer<std::vector<LidarScanPoint> >::write(stream,
-                                                                                         value);
+                                                                                          value);
   std::string text;
   text.reserve((static_cast<std::size_t>(stream.size()) + 2) / 3 * 4);
   nb::system::util::encodeBase64(stream.buffer(), text, stream.size());
@@ -133,7 +133,7 @@ std::vector<LidarScanPoint> Serializer<std::vector<LidarScanPoint> >::deserializ
   nubo::system::io::MemoryReadStream stream(std::move(bytes));
   std::vector<LidarScanPoint> points;
   nubo::system::diagnosis::serialization::Serializer<std::vector<LidarScanPoint> >::read(stream,
-                                                                                        points);
+                                                                                         points);
   return points;
 }
 

@@ -13,8 +13,8 @@ Json::Value Serializer<nubo::message::message_seq_num_range_t>::serialize(
   return out;
 }
 
-nubo::message::message_seq_num_range_t Serializer<nubo::message::message_seq_num_range_t>::deserialize(
-    const Json::Value& value) {
+nubo::message::message_seq_num_range_t
+Serializer<nubo::message::message_seq_num_range_t>::deserialize(const Json::Value& value) {
   nubo::message::message_seq_num_range_t range;
   range.first = jsonStringValueToInt64(member(value, "first"));
   range.last = jsonStringValueToInt64(member(value, "last"));

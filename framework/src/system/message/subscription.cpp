@@ -11,6 +11,8 @@ boost::shared_ptr<const std::string> makeSharedUuidString() {
   return boost::make_shared<const std::string>(nubo::system::util::generateUuidString());
 }
 
-std::int64_t monotonicNowInMs() { return nubo::system::util::high_resolution_clock::get_time_in_ms(); }
+std::int64_t monotonicNowInMs() {
+  return nubo::system::util::high_resolution_clock::get_time_in_ms();
+}
 
 }}}  // namespace nubo::message::detail

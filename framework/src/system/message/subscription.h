@@ -41,7 +41,7 @@ std::int64_t monotonicNowInMs();
 // elsewhere must not be used while that topic is being destroyed.
 template <class T>
 class Subscription {
- public:
+public:
   Subscription();
   // Takes over the subscription (its UUID, topic, options and position); the
   // source is left detached with a fresh UUID and default options.
@@ -79,7 +79,7 @@ class Subscription {
   // holder operations (read_, readAll_, resumableRead_, ...) on, or null when
   // the subscription is detached.
   class Lock {
-   public:
+  public:
     explicit Lock(Subscription& subscription);
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
@@ -97,7 +97,7 @@ class Subscription {
     // meanwhile.
     void waitForPublication(int timeoutInMs);
 
-   private:
+  private:
     void lockBoth_();
 
     Subscription& subscription_;
@@ -106,15 +106,15 @@ class Subscription {
     Topic<T>* topic_;
   };
 
- private:
+private:
   friend class Topic<T>;
 
   mutable boost::mutex mutex_;
   boost::shared_ptr<const std::string> uuid_;
-  Topic<T>* topic_;                      // null: detached
+  Topic<T>* topic_;                          // null: detached
   boost::shared_ptr<Topic<T> > topicOwner_;  // shared ownership of a shared topic
   SubscriptionOptions options_;
-  std::int64_t lastActiveTime_;          // milliseconds of the topic's clock
+  std::int64_t lastActiveTime_;  // milliseconds of the topic's clock
   std::int64_t lastAckSeqNum_;
 };
 

@@ -15,7 +15,8 @@ const int kQosCount = 4;
 
 }  // namespace
 
-Json::Value Serializer<nubo::message::SubscriptionQos>::serialize(nubo::message::SubscriptionQos qos) {
+Json::Value Serializer<nubo::message::SubscriptionQos>::serialize(
+    nubo::message::SubscriptionQos qos) {
   const std::int32_t index = qos;
   if (index < 0 || index >= kQosCount) invalidQos();
   return Json::Value(kQosNames[index]);

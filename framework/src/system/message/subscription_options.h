@@ -14,10 +14,10 @@ namespace nubo { namespace message {
 // apart (plain reads for the first two, batch reads with explicit
 // acknowledgement for the resumable one).
 enum SubscriptionQos : std::int32_t {
-  SubscriptionQosAtMostOnce = 0,   // "at_most_once": only the newest message, once
-  SubscriptionQosAtLeastOnce = 1,  // "at_least_once": every message, in order
-  SubscriptionQosExactOnce = 2,    // "exact_once": as at_least_once
-  SubscriptionQosResumableMode = 3 // "resumable_mode": ordered batches with acknowledgement
+  SubscriptionQosAtMostOnce = 0,    // "at_most_once": only the newest message, once
+  SubscriptionQosAtLeastOnce = 1,   // "at_least_once": every message, in order
+  SubscriptionQosExactOnce = 2,     // "exact_once": as at_least_once
+  SubscriptionQosResumableMode = 3  // "resumable_mode": ordered batches with acknowledgement
 };
 
 struct SubscriptionOptions {

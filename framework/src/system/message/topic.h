@@ -43,7 +43,7 @@ namespace nubo { namespace message {
 // who holds both the subscription's and this topic's mutex (Subscription::Lock).
 template <class T>
 class Topic : public boost::enable_shared_from_this<Topic<T> > {
- public:
+public:
   struct message_entry_t {
     std::int64_t seqNum;
     Message<T> message;
@@ -182,7 +182,8 @@ class Topic : public boost::enable_shared_from_this<Topic<T> > {
   // then the acknowledgement of ackSeqNum. Reading alone does not move the
   // subscription's position.
   nubo::system::util::diagnosis_message::ResumableReadResponse<T> resumableRead_(
-      Subscription<T>* s, std::int64_t ackSeqNum, std::int64_t startSeqNum, unsigned int maxReadCount) {
+      Subscription<T>* s, std::int64_t ackSeqNum, std::int64_t startSeqNum,
+      unsigned int maxReadCount) {
     nubo::system::util::diagnosis_message::ResumableReadResponse<T> response;
     if (s->topic_ != this) return response;
     if (startSeqNum <= 0) startSeqNum = s->lastAckSeqNum_ + 1;
@@ -238,7 +239,8 @@ class Topic : public boost::enable_shared_from_this<Topic<T> > {
     }
     const Subscription<T>* slowest = *subscriptions_.begin();
     if (isOrderedQos(slowest->options_.qos)) {
-      while (!messages_.empty() && messages_.front().seqNum < slowest->lastAckSeqNum_) messages_.pop_front();
+      while (!messages_.empty() && messages_.front().seqNum < slowest->lastAckSeqNum_)
+        messages_.pop_front();
     } else {
       while (messages_.size() > 1) messages_.pop_front();
     }
@@ -267,7 +269,7 @@ class Topic : public boost::enable_shared_from_this<Topic<T> > {
 
   std::int64_t latestSeqNum_() const { return lastSeqNum_; }
 
- private:
+private:
   friend class Subscription<T>;
   friend class Subscription<T>::Lock;
 
@@ -290,7 +292,8 @@ class Topic : public boost::enable_shared_from_this<Topic<T> > {
   bool retireIdleSubscriptions_() {
     const std::int64_t now = clock_();
     bool retired = false;
-    for (typename SubscriptionSet::iterator it = subscriptions_.begin(); it != subscriptions_.end();) {
+    for (typename SubscriptionSet::iterator it = subscriptions_.begin();
+         it != subscriptions_.end();) {
       Subscription<T>* s = *it;
       const std::int64_t limit = static_cast<std::int64_t>(s->options_.timeoutInSeconds) * 1000;
       if (now - s->lastActiveTime_ > limit) {
@@ -370,7 +373,9 @@ Subscription<T>::~Subscription() {
 
 template <class T>
 Subscription<T>::Lock::Lock(Subscription& subscription)
-    : subscription_(subscription), subscriptionLock_(subscription.mutex_, boost::defer_lock), topic_(nullptr) {
+    : subscription_(subscription),
+      subscriptionLock_(subscription.mutex_, boost::defer_lock),
+      topic_(nullptr) {
   lockBoth_();
 }
 

@@ -19,7 +19,7 @@ namespace nubo { namespace message {
 class TopicManager {
   typedef nubo::system::GenericMap<std::string> TopicMap;
 
- public:
+public:
   TopicManager() {}
   TopicManager(const TopicManager&) = delete;
   TopicManager& operator=(const TopicManager&) = delete;
@@ -46,7 +46,7 @@ class TopicManager {
     return topic;
   }
 
- private:
+private:
   boost::mutex mutex_;
   TopicMap topics_;
 };

@@ -11,7 +11,7 @@ namespace nubo { namespace system { namespace serialization {
 // A stream over a byte vector owned by the caller, which must outlive the
 // adaptor. Reads start at the front and are all or nothing; writes append.
 class BufferStreamAdaptor : public nubo::system::io::IStream {
- public:
+public:
   explicit BufferStreamAdaptor(std::vector<unsigned char>* buffer);
   ~BufferStreamAdaptor() override;
 
@@ -30,7 +30,7 @@ class BufferStreamAdaptor : public nubo::system::io::IStream {
   // Throws std::runtime_error "not supported".
   void seek(nubo::system::io::SeekType type, std::int32_t offset) override;
 
- private:
+private:
   std::vector<unsigned char>* buffer_;
   std::uint32_t position_;
 };

@@ -26,55 +26,55 @@ namespace detail {
 // callback, and what awaitFor returns, for a result type T.
 template <class T>
 struct await_types_ {
-    typedef boost::function<void(const boost::system::error_code&, T)> callback;
-    typedef boost::function<void(callback)> operation;
-    typedef T return_type;
+  typedef boost::function<void(const boost::system::error_code&, T)> callback;
+  typedef boost::function<void(callback)> operation;
+  typedef T return_type;
 };
 
 template <>
 struct await_types_<Void> {
-    typedef boost::function<void(const boost::system::error_code&)> callback;
-    typedef boost::function<void(callback)> operation;
-    typedef void return_type;
+  typedef boost::function<void(const boost::system::error_code&)> callback;
+  typedef boost::function<void(callback)> operation;
+  typedef void return_type;
 };
 
 // The state and the wait shared by both forms of AsyncSynchronizer.
 class AsyncCompletionState {
 public:
-    // Set once, by the first completion, under `mutex`; never cleared.
-    bool completed = false;
-    // The code of the first completion; success until then.
-    boost::system::error_code error;
-    boost::mutex mutex;
-    boost::condition_variable cond;
+  // Set once, by the first completion, under `mutex`; never cleared.
+  bool completed = false;
+  // The code of the first completion; success until then.
+  boost::system::error_code error;
+  boost::mutex mutex;
+  boost::condition_variable cond;
 
-    AsyncCompletionState() = default;
-    AsyncCompletionState(const AsyncCompletionState&) = delete;
-    AsyncCompletionState& operator=(const AsyncCompletionState&) = delete;
+  AsyncCompletionState() = default;
+  AsyncCompletionState(const AsyncCompletionState&) = delete;
+  AsyncCompletionState& operator=(const AsyncCompletionState&) = delete;
 
-    // Blocks, with `lock` held on `mutex`, until the first completion has been
-    // recorded or `timeoutMs` milliseconds have passed. Returns true when a
-    // completion has been recorded, also one that arrived just as the time ran
-    // out; false only when the deadline passed without one. A spurious wake-up
-    // goes back to waiting. 0 or a negative time does not wait at all.
-    // An interruption point: an interrupted boost::thread leaves with
-    // boost::thread_interrupted.
-    bool waitCompletion(boost::unique_lock<boost::mutex>& lock, int timeoutMs) {
-        if (completed) {
-            return true;
-        }
-        const boost::chrono::milliseconds timeout(static_cast<boost::int64_t>(timeoutMs));
-        return cond.wait_for(lock, timeout, CompletedPredicate{this});
+  // Blocks, with `lock` held on `mutex`, until the first completion has been
+  // recorded or `timeoutMs` milliseconds have passed. Returns true when a
+  // completion has been recorded, also one that arrived just as the time ran
+  // out; false only when the deadline passed without one. A spurious wake-up
+  // goes back to waiting. 0 or a negative time does not wait at all.
+  // An interruption point: an interrupted boost::thread leaves with
+  // boost::thread_interrupted.
+  bool waitCompletion(boost::unique_lock<boost::mutex>& lock, int timeoutMs) {
+    if (completed) {
+      return true;
     }
+    const boost::chrono::milliseconds timeout(static_cast<boost::int64_t>(timeoutMs));
+    return cond.wait_for(lock, timeout, CompletedPredicate{this});
+  }
 
 protected:
-    ~AsyncCompletionState() = default;
+  ~AsyncCompletionState() = default;
 
 private:
-    struct CompletedPredicate {
-        const AsyncCompletionState* state;
-        bool operator()() const { return state->completed; }
-    };
+  struct CompletedPredicate {
+    const AsyncCompletionState* state;
+    bool operator()() const { return state->completed; }
+  };
 };
 
 }  // namespace detail
@@ -93,44 +93,44 @@ class AsyncSynchronizer
     : public detail::AsyncCompletionState,
       public boost::enable_shared_from_this<AsyncSynchronizer<T, ErrorHandler> > {
 public:
-    typedef typename detail::await_types_<T>::callback callback_type;
+  typedef typename detail::await_types_<T>::callback callback_type;
 
-    // The result of the first completion; default-constructed until then.
-    T result;
+  // The result of the first completion; default-constructed until then.
+  T result;
 
-    AsyncSynchronizer() : result() {}
+  AsyncSynchronizer() : result() {}
 
-    // The completion callback for this synchronizer, holding it weakly.
-    // Throws boost::bad_weak_ptr unless the synchronizer is already owned by
-    // a boost::shared_ptr.
-    callback_type getCallback() {
-        boost::weak_ptr<AsyncSynchronizer> self(this->shared_from_this());
-        return [self](const boost::system::error_code& error, T value) {
-            AsyncSynchronizer::onCallback(self, error, std::move(value));
-        };
+  // The completion callback for this synchronizer, holding it weakly.
+  // Throws boost::bad_weak_ptr unless the synchronizer is already owned by
+  // a boost::shared_ptr.
+  callback_type getCallback() {
+    boost::weak_ptr<AsyncSynchronizer> self(this->shared_from_this());
+    return [self](const boost::system::error_code& error, T value) {
+      AsyncSynchronizer::onCallback(self, error, std::move(value));
+    };
+  }
+
+  // Records the first completion; does nothing when the synchronizer is
+  // gone or has already completed.
+  static void onCallback(const boost::weak_ptr<AsyncSynchronizer>& weak,
+                         const boost::system::error_code& error, T value) {
+    const boost::shared_ptr<AsyncSynchronizer> self = weak.lock();
+    if (!self) {
+      return;
     }
-
-    // Records the first completion; does nothing when the synchronizer is
-    // gone or has already completed.
-    static void onCallback(const boost::weak_ptr<AsyncSynchronizer>& weak,
-                           const boost::system::error_code& error, T value) {
-        const boost::shared_ptr<AsyncSynchronizer> self = weak.lock();
-        if (!self) {
-            return;
-        }
-        {
-            boost::lock_guard<boost::mutex> guard(self->mutex);
-            if (self->completed) {
-                return;
-            }
-            // The result first: should its assignment throw, nothing has
-            // been recorded and the wait goes on.
-            self->result = std::move(value);
-            self->error = error;
-            self->completed = true;
-        }
-        self->cond.notify_all();
+    {
+      boost::lock_guard<boost::mutex> guard(self->mutex);
+      if (self->completed) {
+        return;
+      }
+      // The result first: should its assignment throw, nothing has
+      // been recorded and the wait goes on.
+      self->result = std::move(value);
+      self->error = error;
+      self->completed = true;
     }
+    self->cond.notify_all();
+  }
 };
 
 // The form for requests without a value: no result, a callback of the code.
@@ -139,47 +139,49 @@ class AsyncSynchronizer<Void, ErrorHandler>
     : public detail::AsyncCompletionState,
       public boost::enable_shared_from_this<AsyncSynchronizer<Void, ErrorHandler> > {
 public:
-    typedef typename detail::await_types_<Void>::callback callback_type;
+  typedef typename detail::await_types_<Void>::callback callback_type;
 
-    AsyncSynchronizer() {}
+  AsyncSynchronizer() {}
 
-    callback_type getCallback() {
-        boost::weak_ptr<AsyncSynchronizer> self(this->shared_from_this());
-        return [self](const boost::system::error_code& error) {
-            AsyncSynchronizer::onCallback(self, error);
-        };
+  callback_type getCallback() {
+    boost::weak_ptr<AsyncSynchronizer> self(this->shared_from_this());
+    return [self](const boost::system::error_code& error) {
+      AsyncSynchronizer::onCallback(self, error);
+    };
+  }
+
+  static void onCallback(const boost::weak_ptr<AsyncSynchronizer>& weak,
+                         const boost::system::error_code& error) {
+    const boost::shared_ptr<AsyncSynchronizer> self = weak.lock();
+    if (!self) {
+      return;
     }
-
-    static void onCallback(const boost::weak_ptr<AsyncSynchronizer>& weak,
-                           const boost::system::error_code& error) {
-        const boost::shared_ptr<AsyncSynchronizer> self = weak.lock();
-        if (!self) {
-            return;
-        }
-        {
-            boost::lock_guard<boost::mutex> guard(self->mutex);
-            if (self->completed) {
-                return;
-            }
-            self->error = error;
-            self->completed = true;
-        }
-        self->cond.notify_all();
+    {
+      boost::lock_guard<boost::mutex> guard(self->mutex);
+      if (self->completed) {
+        return;
+      }
+      self->error = error;
+      self->completed = true;
     }
+    self->cond.notify_all();
+  }
 };
 
 namespace detail {
 
 template <class T>
 struct await_result_ {
-    template <class Sync>
-    static T take(Sync& sync) { return sync.result; }
+  template <class Sync>
+  static T take(Sync& sync) {
+    return sync.result;
+  }
 };
 
 template <>
 struct await_result_<Void> {
-    template <class Sync>
-    static void take(Sync&) {}
+  template <class Sync>
+  static void take(Sync&) {}
 };
 
 }  // namespace detail
@@ -199,29 +201,29 @@ struct await_result_<Void> {
 // - The wait is an interruption point of boost threads.
 // A completion after the call has returned or thrown is dropped.
 template <class T, class ErrorHandler>
-typename detail::await_types_<T>::return_type
-awaitFor(int timeoutMs, typename detail::await_types_<T>::operation operation) {
-    typedef AsyncSynchronizer<T, ErrorHandler> Sync;
-    const boost::shared_ptr<Sync> sync = boost::make_shared<Sync>();
-    typename Sync::callback_type callback = sync->getCallback();
-    if (!operation) {
-        throw boost::bad_function_call();
-    }
-    operation(callback);
+typename detail::await_types_<T>::return_type awaitFor(
+    int timeoutMs, typename detail::await_types_<T>::operation operation) {
+  typedef AsyncSynchronizer<T, ErrorHandler> Sync;
+  const boost::shared_ptr<Sync> sync = boost::make_shared<Sync>();
+  typename Sync::callback_type callback = sync->getCallback();
+  if (!operation) {
+    throw boost::bad_function_call();
+  }
+  operation(callback);
 
-    boost::system::error_code error;
-    {
-        boost::unique_lock<boost::mutex> lock(sync->mutex);
-        if (!sync->waitCompletion(lock, timeoutMs)) {
-            lock.unlock();
-            ErrorHandler::timeout();
-        }
-        error = sync->error;
+  boost::system::error_code error;
+  {
+    boost::unique_lock<boost::mutex> lock(sync->mutex);
+    if (!sync->waitCompletion(lock, timeoutMs)) {
+      lock.unlock();
+      ErrorHandler::timeout();
     }
-    // The state is final once completed, so the handler runs (and may log)
-    // without the synchronizer's mutex.
-    ErrorHandler::handle(error);
-    return detail::await_result_<T>::take(*sync);
+    error = sync->error;
+  }
+  // The state is final once completed, so the handler runs (and may log)
+  // without the synchronizer's mutex.
+  ErrorHandler::handle(error);
+  return detail::await_result_<T>::take(*sync);
 }
 
 }}}  // namespace nubo::system::util

@@ -9,9 +9,7 @@
 #include "system/util/log_appender.h"
 #include "system/util/log_data.h"
 
-namespace nubo {
-namespace system {
-namespace util {
+namespace nubo { namespace system { namespace util {
 
 // A log sink that prints one line per record, "[source] [TAG] text":
 // debug and info records on the output stream, warn and above (and any value
@@ -21,27 +19,25 @@ namespace util {
 // all console sinks. The sink does not flush: buffering is the streams'.
 class ConsoleLogAppender : public LogAppender {
 public:
-    // Prints on the standard output and the standard error.
-    explicit ConsoleLogAppender(LogLevel level);
-    // Prints on the given streams instead, which must outlive the sink; a
-    // null stream drops the records meant for it.
-    ConsoleLogAppender(LogLevel level, std::FILE* out, std::FILE* err);
-    ~ConsoleLogAppender() override;
+  // Prints on the standard output and the standard error.
+  explicit ConsoleLogAppender(LogLevel level);
+  // Prints on the given streams instead, which must outlive the sink; a
+  // null stream drops the records meant for it.
+  ConsoleLogAppender(LogLevel level, std::FILE* out, std::FILE* err);
+  ~ConsoleLogAppender() override;
 
-    ConsoleLogAppender(const ConsoleLogAppender&) = delete;
-    ConsoleLogAppender& operator=(const ConsoleLogAppender&) = delete;
+  ConsoleLogAppender(const ConsoleLogAppender&) = delete;
+  ConsoleLogAppender& operator=(const ConsoleLogAppender&) = delete;
 
 protected:
-    void append_(const boost::shared_ptr<const LogData>& data) override;
+  void append_(const boost::shared_ptr<const LogData>& data) override;
 
 private:
-    boost::mutex mutex_;
-    std::FILE* out_;
-    std::FILE* err_;
+  boost::mutex mutex_;
+  std::FILE* out_;
+  std::FILE* err_;
 };
 
-}  // namespace util
-}  // namespace system
-}  // namespace nubo
+}}}  // namespace nubo::system::util
 
 #endif  // NUBO_SYSTEM_UTIL_CONSOLE_LOG_APPENDER_H

@@ -8,9 +8,7 @@
 #include "system/util/log_appender.h"
 #include "system/util/log_data.h"
 
-namespace nubo {
-namespace system {
-namespace util {
+namespace nubo { namespace system { namespace util {
 
 // A log sink that publishes each accepted record as a diagnosis::LogData
 // message on a topic of the "diagnosis" topic manager, so that clients
@@ -23,21 +21,19 @@ namespace util {
 // lock of its own; the topic serialises publications.
 class DiagnosisPublisherLogAppender : public LogAppender {
 public:
-    DiagnosisPublisherLogAppender(const std::string& topic, LogLevel level);
-    ~DiagnosisPublisherLogAppender() override;
+  DiagnosisPublisherLogAppender(const std::string& topic, LogLevel level);
+  ~DiagnosisPublisherLogAppender() override;
 
-    // The name of the topic the sink publishes on.
-    const std::string& topic() const;
+  // The name of the topic the sink publishes on.
+  const std::string& topic() const;
 
 protected:
-    void append_(const boost::shared_ptr<const LogData>& data) override;
+  void append_(const boost::shared_ptr<const LogData>& data) override;
 
 private:
-    const std::string topic_;
+  const std::string topic_;
 };
 
-}  // namespace util
-}  // namespace system
-}  // namespace nubo
+}}}  // namespace nubo::system::util
 
 #endif  // NUBO_SYSTEM_UTIL_DIAGNOSIS_PUBLISHER_LOG_APPENDER_H

@@ -9,9 +9,7 @@
 // do not see the OpenSSL headers.
 struct evp_cipher_ctx_st;
 
-namespace nubo {
-namespace system {
-namespace util {
+namespace nubo { namespace system { namespace util {
 
 // The cryptography of encrypted log files.
 //
@@ -26,42 +24,40 @@ namespace util {
 // serialises its use.
 class EncryptedLogWriter {
 public:
-    // Plain text bytes of one record block.
-    static const std::size_t kChunkLength = 256;
-    // Characters of the AES-256 key.
-    static const std::size_t kKeyLength = 32;
+  // Plain text bytes of one record block.
+  static const std::size_t kChunkLength = 256;
+  // Characters of the AES-256 key.
+  static const std::size_t kKeyLength = 32;
 
-    // The public key that seals the keys of encrypted log files unless the
-    // configuration names another one: PEM text (SubjectPublicKeyInfo) of a
-    // 4096-bit RSA key.
-    static const std::string& defaultPublicKeyPem();
+  // The public key that seals the keys of encrypted log files unless the
+  // configuration names another one: PEM text (SubjectPublicKeyInfo) of a
+  // 4096-bit RSA key.
+  static const std::string& defaultPublicKeyPem();
 
-    // Draws a new key of kKeyLength letters and digits from the system's
-    // non-deterministic random source and prepares the cipher. Throws
-    // std::runtime_error when the random source or the cipher fails.
-    EncryptedLogWriter();
-    ~EncryptedLogWriter();
+  // Draws a new key of kKeyLength letters and digits from the system's
+  // non-deterministic random source and prepares the cipher. Throws
+  // std::runtime_error when the random source or the cipher fails.
+  EncryptedLogWriter();
+  ~EncryptedLogWriter();
 
-    EncryptedLogWriter(const EncryptedLogWriter&) = delete;
-    EncryptedLogWriter& operator=(const EncryptedLogWriter&) = delete;
+  EncryptedLogWriter(const EncryptedLogWriter&) = delete;
+  EncryptedLogWriter& operator=(const EncryptedLogWriter&) = delete;
 
-    // The key block for this key under the given PEM public key: the key
-    // characters and zero bytes, as many as the modulus has, encrypted with
-    // raw RSA. Empty when the text is not an RSA public key, the modulus is
-    // too small to hold the key or the encryption fails.
-    std::vector<unsigned char> sealKey(const std::string& publicKeyPem) const;
+  // The key block for this key under the given PEM public key: the key
+  // characters and zero bytes, as many as the modulus has, encrypted with
+  // raw RSA. Empty when the text is not an RSA public key, the modulus is
+  // too small to hold the key or the encryption fails.
+  std::vector<unsigned char> sealKey(const std::string& publicKeyPem) const;
 
-    // Encrypts size bytes of data (at most kChunkLength), padded with zero
-    // bytes to kChunkLength, into out. Returns false when the cipher fails.
-    bool encryptChunk(const char* data, std::size_t size, unsigned char* out);
+  // Encrypts size bytes of data (at most kChunkLength), padded with zero
+  // bytes to kChunkLength, into out. Returns false when the cipher fails.
+  bool encryptChunk(const char* data, std::size_t size, unsigned char* out);
 
 private:
-    unsigned char key_[kKeyLength];
-    evp_cipher_ctx_st* ctx_;
+  unsigned char key_[kKeyLength];
+  evp_cipher_ctx_st* ctx_;
 };
 
-}  // namespace util
-}  // namespace system
-}  // namespace nubo
+}}}  // namespace nubo::system::util
 
 #endif  // NUBO_SYSTEM_UTIL_ENCRYPTED_LOG_WRITER_H

@@ -11,9 +11,7 @@
 #include "system/util/log_appender.h"
 #include "system/util/log_data.h"
 
-namespace nubo {
-namespace system {
-namespace util {
+namespace nubo { namespace system { namespace util {
 
 class EncryptedLogWriter;
 
@@ -28,52 +26,49 @@ class EncryptedLogWriter;
 // sink whose file could not be opened warns once and drops every record.
 class FileLogAppender : public LogAppender {
 public:
-    // Opens path. With encrypt off and append on, an existing file is
-    // continued. Otherwise a new file is started: with backupExisting on, an
-    // existing file is first moved to path.N for the first N under which no
-    // file exists (if that move fails the existing file is left as it is and
-    // the sink stays unavailable). An encrypted file always starts anew with a
-    // new key sealed by publicKeyPem; if its key block cannot be written the
-    // sink closes the file and stays unavailable.
-    FileLogAppender(const std::string& path, LogLevel level, bool append, bool backupExisting,
-                    bool encrypt,
-                    const std::string& publicKeyPem = defaultPublicKeyPem());
+  // Opens path. With encrypt off and append on, an existing file is
+  // continued. Otherwise a new file is started: with backupExisting on, an
+  // existing file is first moved to path.N for the first N under which no
+  // file exists (if that move fails the existing file is left as it is and
+  // the sink stays unavailable). An encrypted file always starts anew with a
+  // new key sealed by publicKeyPem; if its key block cannot be written the
+  // sink closes the file and stays unavailable.
+  FileLogAppender(const std::string& path, LogLevel level, bool append, bool backupExisting,
+                  bool encrypt, const std::string& publicKeyPem = defaultPublicKeyPem());
 
-    // Starts a new plain file at a wide path (truncating an existing one),
-    // optionally beginning with the UTF-8 byte-order mark.
-    FileLogAppender(const std::wstring& path, LogLevel level, bool byteOrderMark);
+  // Starts a new plain file at a wide path (truncating an existing one),
+  // optionally beginning with the UTF-8 byte-order mark.
+  FileLogAppender(const std::wstring& path, LogLevel level, bool byteOrderMark);
 
-    ~FileLogAppender() override;
+  ~FileLogAppender() override;
 
-    FileLogAppender(const FileLogAppender&) = delete;
-    FileLogAppender& operator=(const FileLogAppender&) = delete;
+  FileLogAppender(const FileLogAppender&) = delete;
+  FileLogAppender& operator=(const FileLogAppender&) = delete;
 
-    // True while the file is open.
-    bool isAvailable() const;
+  // True while the file is open.
+  bool isAvailable() const;
 
-    // The built-in public key that seals the keys of encrypted files unless
-    // another one is given.
-    static const std::string& defaultPublicKeyPem();
+  // The built-in public key that seals the keys of encrypted files unless
+  // another one is given.
+  static const std::string& defaultPublicKeyPem();
 
 protected:
-    void append_(const boost::shared_ptr<const LogData>& data) override;
+  void append_(const boost::shared_ptr<const LogData>& data) override;
 
 private:
-    void open_(bool append, bool backupExisting, const std::string& publicKeyPem);
-    bool createAesKey_(const std::string& publicKeyPem);
-    void encryptMessage_(const char* chunk, std::size_t size);
+  void open_(bool append, bool backupExisting, const std::string& publicKeyPem);
+  bool createAesKey_(const std::string& publicKeyPem);
+  void encryptMessage_(const char* chunk, std::size_t size);
 
-    std::string path_;
-    std::FILE* file_;
-    mutable boost::mutex mutex_;
-    std::unique_ptr<EncryptedLogWriter> key_;
-    const std::size_t chunkLength_;
-    std::string pending_;
-    const bool encrypt_;
+  std::string path_;
+  std::FILE* file_;
+  mutable boost::mutex mutex_;
+  std::unique_ptr<EncryptedLogWriter> key_;
+  const std::size_t chunkLength_;
+  std::string pending_;
+  const bool encrypt_;
 };
 
-}  // namespace util
-}  // namespace system
-}  // namespace nubo
+}}}  // namespace nubo::system::util
 
 #endif  // NUBO_SYSTEM_UTIL_FILE_LOG_APPENDER_H

@@ -206,9 +206,7 @@ bool file_move(const std::string& from, const std::string& to) {
   return ::unlink(from.c_str()) == 0;
 }
 
-bool file_del(const std::string& path) {
-  return file_exists(path) && ::unlink(path.c_str()) == 0;
-}
+bool file_del(const std::string& path) { return file_exists(path) && ::unlink(path.c_str()) == 0; }
 
 std::FILE* file_open(const std::wstring& path, const std::wstring& mode) {
   std::string p;

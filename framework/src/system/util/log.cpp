@@ -26,7 +26,7 @@ void vlog(const char* source, LogLevel level, const char* format, va_list args) 
   unsigned length = 0;
   if (written > 0) {
     length = static_cast<unsigned>(written) < kFormatBufferSize - 1 ? static_cast<unsigned>(written)
-                                                                   : kFormatBufferSize - 1;
+                                                                    : kFormatBufferSize - 1;
   }
   manager->append(name, level, buffer, length);
 }
@@ -38,18 +38,18 @@ void log(const char* source, LogLevel level, const char* format, ...) {
   va_end(args);
 }
 
-#define NUBO_LOG_LEVEL_FUNCTIONS(name, level)                            \
-  void v##name(const char* source, const char* format, va_list args) {   \
-    vlog(source, level, format, args);                                   \
-  }                                                                      \
-  void name(const char* source, const char* format, ...) {               \
-    va_list args;                                                        \
-    va_start(args, format);                                              \
-    vlog(source, level, format, args);                                   \
-    va_end(args);                                                        \
-  }                                                                      \
+#define NUBO_LOG_LEVEL_FUNCTIONS(name, level)                                   \
+  void v##name(const char* source, const char* format, va_list args) {          \
+    vlog(source, level, format, args);                                          \
+  }                                                                             \
+  void name(const char* source, const char* format, ...) {                      \
+    va_list args;                                                               \
+    va_start(args, format);                                                     \
+    vlog(source, level, format, args);                                          \
+    va_end(args);                                                               \
+  }                                                                             \
   void name(const std::string& source, std::unique_ptr<Json::Value>& payload) { \
-    log(source, level, payload);                                         \
+    log(source, level, payload);                                                \
   }
 
 NUBO_LOG_LEVEL_FUNCTIONS(debug_out, LogLevelDebug)

@@ -7,52 +7,48 @@
 #include "system/util/file_log_appender.h"
 #include "system/util/log_data.h"
 
-namespace nubo {
-namespace system {
-namespace util {
+namespace nubo { namespace system { namespace util {
 
 // Settings of the one console sink of a configuration.
 struct ConsoleLogAppenderConfig {
-    LogLevel level = LogLevelInfo;
-    std::vector<std::string> excludeSources;
-    std::vector<std::string> includeSources;
+  LogLevel level = LogLevelInfo;
+  std::vector<std::string> excludeSources;
+  std::vector<std::string> includeSources;
 };
 
 // Settings of one file sink; append, backupExisting and encrypt have the
 // meaning of the FileLogAppender constructor. publicKeyPem seals the keys of
 // encrypted files (the built-in key unless set).
 struct FileLogAppenderConfig {
-    LogLevel level = LogLevelInfo;
-    std::vector<std::string> excludeSources;
-    std::vector<std::string> includeSources;
-    std::string path;
-    bool append = false;
-    bool backupExisting = false;
-    bool encrypt = false;
-    std::string publicKeyPem = FileLogAppender::defaultPublicKeyPem();
+  LogLevel level = LogLevelInfo;
+  std::vector<std::string> excludeSources;
+  std::vector<std::string> includeSources;
+  std::string path;
+  bool append = false;
+  bool backupExisting = false;
+  bool encrypt = false;
+  std::string publicKeyPem = FileLogAppender::defaultPublicKeyPem();
 };
 
 // Settings of one diagnosis publisher sink.
 struct DiagnosisPublisherLogAppenderConfig {
-    LogLevel level = LogLevelInfo;
-    std::vector<std::string> excludeSources;
-    std::vector<std::string> includeSources;
-    std::string topic;
+  LogLevel level = LogLevelInfo;
+  std::vector<std::string> excludeSources;
+  std::vector<std::string> includeSources;
+  std::string topic;
 };
 
 // A whole logging configuration for LogManager::configWith: the manager's own
 // filters, then its sinks.
 struct LogConfig {
-    LogLevel level = LogLevelInfo;
-    std::vector<std::string> excludeSources;
-    std::vector<std::string> includeSources;
-    ConsoleLogAppenderConfig console;
-    std::vector<FileLogAppenderConfig> files;
-    std::vector<DiagnosisPublisherLogAppenderConfig> publishers;
+  LogLevel level = LogLevelInfo;
+  std::vector<std::string> excludeSources;
+  std::vector<std::string> includeSources;
+  ConsoleLogAppenderConfig console;
+  std::vector<FileLogAppenderConfig> files;
+  std::vector<DiagnosisPublisherLogAppenderConfig> publishers;
 };
 
-}  // namespace util
-}  // namespace system
-}  // namespace nubo
+}}}  // namespace nubo::system::util
 
 #endif  // NUBO_SYSTEM_UTIL_LOG_CONFIG_H

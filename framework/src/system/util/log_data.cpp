@@ -30,8 +30,7 @@ const boost::shared_ptr<Json::Value>& LogData::nullJsonLog_() {
 
 const boost::shared_ptr<Json::Value>& LogData::s_spNullJsonLog = LogData::nullJsonLog_();
 
-LogData::LogData()
-    : logLevel(LogLevelDebug), isJsonLog(false), jsonOfLog(nullJsonLog_()) {}
+LogData::LogData() : logLevel(LogLevelDebug), isJsonLog(false), jsonOfLog(nullJsonLog_()) {}
 
 LogData::LogData(const std::string& source, LogLevel level)
     : logSource(source), logLevel(level), isJsonLog(false), jsonOfLog(nullJsonLog_()) {}

@@ -49,11 +49,9 @@ void LogManager::removeAppender(boost::shared_ptr<LogAppender> appender) {
   std::vector<boost::shared_ptr<LogAppender> > removed;
   {
     boost::lock_guard<boost::mutex> lock(mutex_);
-    std::vector<boost::shared_ptr<LogAppender> >::iterator keep =
-        std::stable_partition(appenders_.begin(), appenders_.end(),
-                              [&appender](const boost::shared_ptr<LogAppender>& entry) {
-                                return entry != appender;
-                              });
+    std::vector<boost::shared_ptr<LogAppender> >::iterator keep = std::stable_partition(
+        appenders_.begin(), appenders_.end(),
+        [&appender](const boost::shared_ptr<LogAppender>& entry) { return entry != appender; });
     removed.assign(keep, appenders_.end());
     appenders_.erase(keep, appenders_.end());
   }

@@ -63,15 +63,13 @@ void LogScope::log(LogLevel level, const char* format, ...) {
   va_end(args);
 }
 
-#define NUBO_LOG_SCOPE_LEVEL_FUNCTIONS(name, level)               \
-  void LogScope::v##name(const char* format, va_list args) {      \
-    vlog(level, format, args);                                    \
-  }                                                               \
-  void LogScope::name(const char* format, ...) {                  \
-    va_list args;                                                 \
-    va_start(args, format);                                       \
-    vlog(level, format, args);                                    \
-    va_end(args);                                                 \
+#define NUBO_LOG_SCOPE_LEVEL_FUNCTIONS(name, level)                                       \
+  void LogScope::v##name(const char* format, va_list args) { vlog(level, format, args); } \
+  void LogScope::name(const char* format, ...) {                                          \
+    va_list args;                                                                         \
+    va_start(args, format);                                                               \
+    vlog(level, format, args);                                                            \
+    va_end(args);                                                                         \
   }
 
 NUBO_LOG_SCOPE_LEVEL_FUNCTIONS(debug_out, LogLevelDebug)

@@ -33,7 +33,7 @@ bool consumed_all(const std::string& text, const char* end) {
 // Substring search in linear time (Knuth-Morris-Pratt), so that repeated
 // searches such as in replace() stay linear even for patterns like "aa...ab".
 class Searcher {
- public:
+public:
   explicit Searcher(const std::string& pattern) : pattern_(pattern), fail_(pattern.size(), 0) {
     std::size_t k = 0;
     for (std::size_t i = 1; i < pattern_.size(); ++i) {
@@ -67,7 +67,7 @@ class Searcher {
     return std::string::npos;
   }
 
- private:
+private:
   const std::string& pattern_;
   std::vector<std::size_t> fail_;
 };
@@ -278,7 +278,8 @@ std::string replace(const std::string& text, const std::string& from, const std:
   }
   if (hits.empty()) return text;
   std::string out;
-  out.reserve(checked_add(text.size() - hits.size() * from.size(), checked_mul(hits.size(), to.size())));
+  out.reserve(
+      checked_add(text.size() - hits.size() * from.size(), checked_mul(hits.size(), to.size())));
   std::size_t pos = 0;
   for (std::size_t hit : hits) {
     out.append(text, pos, hit - pos);
@@ -325,7 +326,9 @@ std::size_t find(const std::string& text, const std::string& sub, unsigned int s
   return Searcher(sub).find(text, start);
 }
 
-bool contains(const std::string& text, char c) { return util::find(text, c, 0) != std::string::npos; }
+bool contains(const std::string& text, char c) {
+  return util::find(text, c, 0) != std::string::npos;
+}
 
 bool contains(const std::string& text, const std::string& sub) {
   return sub.empty() || util::find(text, sub, 0) != std::string::npos;
@@ -333,7 +336,8 @@ bool contains(const std::string& text, const std::string& sub) {
 
 // ---- joining and repeating ---------------------------------------------------
 
-std::size_t joined_string_size_(const std::vector<std::string>& parts, std::size_t separator_length) {
+std::size_t joined_string_size_(const std::vector<std::string>& parts,
+                                std::size_t separator_length) {
   if (parts.empty()) return 0;
   std::size_t total = checked_mul(separator_length, parts.size() - 1);
   for (const std::string& p : parts) total = checked_add(total, p.size());
@@ -563,7 +567,8 @@ std::vector<std::string> split(const std::string& text, char separator, unsigned
     return parts;
   }
   const std::size_t n = text.size();
-  std::size_t expected = static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1;
+  std::size_t expected =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1;
   if (max_parts != 0) expected = std::min<std::size_t>(expected, max_parts);
   parts.reserve(expected);
   std::size_t p = 0;

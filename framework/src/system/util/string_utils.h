@@ -94,7 +94,8 @@ bool contains(const std::string& text, const std::string& sub);  // true for an 
 
 // Length of the parts joined with a separator of `separator_length` bytes.
 // Throws std::length_error when that length does not fit in std::size_t.
-std::size_t joined_string_size_(const std::vector<std::string>& parts, std::size_t separator_length);
+std::size_t joined_string_size_(const std::vector<std::string>& parts,
+                                std::size_t separator_length);
 std::string join(const std::vector<std::string>& parts);
 std::string join(const std::vector<std::string>& parts, char separator);
 std::string join(const std::vector<std::string>& parts, const std::string& separator);
@@ -143,8 +144,8 @@ bool wcs_to_acp(std::string& out, const wchar_t* text, unsigned int length);
 // limit, and the last allowed part holds the rest of the text, separators
 // included. With merge_separators, a run of separators counts as one. A
 // separator at the very end adds no empty last part.
-std::vector<std::string> split(const std::string& text, char separator,
-                               unsigned int max_parts = 0, bool merge_separators = false);
+std::vector<std::string> split(const std::string& text, char separator, unsigned int max_parts = 0,
+                               bool merge_separators = false);
 // split, then trim on every part.
 std::vector<std::string> split_trim(const std::string& text, char separator,
                                     unsigned int max_parts = 0, bool merge_separators = false);

@@ -152,7 +152,8 @@ public:
       });
       return true;
     }
-    resolver_.async_resolve(host, to_string(port), boost::asio::ip::tcp::resolver::address_configured,
+    resolver_.async_resolve(host, to_string(port),
+                            boost::asio::ip::tcp::resolver::address_configured,
                             [self](const boost::system::error_code& error,
                                    boost::asio::ip::tcp::resolver::results_type results) {
                               self->onAddressResolved_(error, results);
@@ -316,9 +317,8 @@ private:
   void connect_() {
     const client_pointer self = this->shared_from_this();
     const boost::asio::ip::tcp::endpoint endpoint = endpoint_->endpoint();
-    socket_.async_connect(endpoint, [self](const boost::system::error_code& error) {
-      self->onConnect_(error);
-    });
+    socket_.async_connect(
+        endpoint, [self](const boost::system::error_code& error) { self->onConnect_(error); });
   }
 
   void onConnect_(boost::system::error_code error) {

@@ -17,55 +17,60 @@ struct UnitName {
 
 // Every accepted unit text; "degree" and "deg" name the same unit.
 const UnitName kUnitNames[] = {
-    {"m", units::Meter},         {"um", units::Micrometer},      {"mm", units::Millimeter},
-    {"cm", units::Centimeter},   {"dm", units::Decimeter},       {"km", units::Kilometer},
-    {"mil", units::Mil},         {"inch", units::Inch},          {"foot", units::Foot},
-    {"mile", units::Mile},       {"rad", units::Radian},         {"degree", units::Degree},
-    {"deg", units::Degree},      {"pi", units::Pi},              {"kg", units::Kilogram},
-    {"ug", units::Microgram},    {"mg", units::Milligram},       {"g", units::Gram},
-    {"oz", units::Ounce},        {"pound", units::Pound},        {"s", units::Second},
-    {"us", units::Microsecond},  {"ms", units::Millisecond},     {"minute", units::Minute},
-    {"hour", units::Hour},       {"day", units::Day},            {"amp", units::Ampere},
-    {"ua", units::Microampere},  {"ma", units::Milliampere},     {"kelvin", units::Kelvin},
-    {"celsius", units::Celsius}, {"fahrenheit", units::Fahrenheit}, {"mol", units::Mole},
-    {"cd", units::Candela},
+    {"m", units::Meter},         {"um", units::Micrometer},
+    {"mm", units::Millimeter},   {"cm", units::Centimeter},
+    {"dm", units::Decimeter},    {"km", units::Kilometer},
+    {"mil", units::Mil},         {"inch", units::Inch},
+    {"foot", units::Foot},       {"mile", units::Mile},
+    {"rad", units::Radian},      {"degree", units::Degree},
+    {"deg", units::Degree},      {"pi", units::Pi},
+    {"kg", units::Kilogram},     {"ug", units::Microgram},
+    {"mg", units::Milligram},    {"g", units::Gram},
+    {"oz", units::Ounce},        {"pound", units::Pound},
+    {"s", units::Second},        {"us", units::Microsecond},
+    {"ms", units::Millisecond},  {"minute", units::Minute},
+    {"hour", units::Hour},       {"day", units::Day},
+    {"amp", units::Ampere},      {"ua", units::Microampere},
+    {"ma", units::Milliampere},  {"kelvin", units::Kelvin},
+    {"celsius", units::Celsius}, {"fahrenheit", units::Fahrenheit},
+    {"mol", units::Mole},        {"cd", units::Candela},
 };
 
 // Factors indexed by unit value: value in base unit = value * numerator / denominator.
 const Fraction<double> kFactors[] = {
-    {1, 1},                          // m
-    {1, 1000000},                    // um
-    {1, 1000},                       // mm
-    {1, 100},                        // cm
-    {1, 10},                         // dm
-    {1000, 1},                       // km
-    {254, 10000000},                 // mil
-    {254, 10000},                    // inch
-    {3048, 10000},                   // foot
-    {1609344, 1000},                 // mile
-    {1, 1},                          // rad
-    {174532925, 10000000000.0},      // degree
+    {1, 1},                            // m
+    {1, 1000000},                      // um
+    {1, 1000},                         // mm
+    {1, 100},                          // cm
+    {1, 10},                           // dm
+    {1000, 1},                         // km
+    {254, 10000000},                   // mil
+    {254, 10000},                      // inch
+    {3048, 10000},                     // foot
+    {1609344, 1000},                   // mile
+    {1, 1},                            // rad
+    {174532925, 10000000000.0},        // degree
     {314159265359.0, 100000000000.0},  // pi
-    {1, 1},                          // kg
-    {1, 1000000000},                 // ug
-    {1, 1000000},                    // mg
-    {1, 1000},                       // g
-    {283495231, 10000000000.0},      // oz
-    {45359237, 100000000},           // pound
-    {1, 1},                          // s
-    {1, 1000000},                    // us
-    {1, 1000},                       // ms
-    {60, 1},                         // minute
-    {3600, 1},                       // hour
-    {86400, 1},                      // day
-    {1, 1},                          // amp
-    {1, 1000000},                    // ua
-    {1, 1000},                       // ma
-    {1, 1},                          // kelvin
-    {1, 1},                          // celsius
-    {5, 9},                          // fahrenheit
-    {1, 1},                          // mol
-    {1, 1},                          // cd
+    {1, 1},                            // kg
+    {1, 1000000000},                   // ug
+    {1, 1000000},                      // mg
+    {1, 1000},                         // g
+    {283495231, 10000000000.0},        // oz
+    {45359237, 100000000},             // pound
+    {1, 1},                            // s
+    {1, 1000000},                      // us
+    {1, 1000},                         // ms
+    {60, 1},                           // minute
+    {3600, 1},                         // hour
+    {86400, 1},                        // day
+    {1, 1},                            // amp
+    {1, 1000000},                      // ua
+    {1, 1000},                         // ma
+    {1, 1},                            // kelvin
+    {1, 1},                            // celsius
+    {5, 9},                            // fahrenheit
+    {1, 1},                            // mol
+    {1, 1},                            // cd
 };
 
 static_assert(sizeof(kUnitNames) / sizeof(kUnitNames[0]) == 34, "34 unit texts");
@@ -90,12 +95,14 @@ template <>
 Fraction<double> get_unit_factor<double>(Unit unit) {
   // Compared unsigned, so negative values are out of the table too.
   const auto index = static_cast<std::uint32_t>(unit);
-  if (index > static_cast<std::uint32_t>(units::Candela)) throw std::invalid_argument("invalid unit");
+  if (index > static_cast<std::uint32_t>(units::Candela))
+    throw std::invalid_argument("invalid unit");
   return kFactors[index];
 }
 
 bool split_number_and_units(const std::string& text, std::string& number,
-                            std::vector<Unit>& numerator_units, std::vector<Unit>& denominator_units) {
+                            std::vector<Unit>& numerator_units,
+                            std::vector<Unit>& denominator_units) {
   const std::size_t n = text.size();
   std::size_t i = 0;
 

@@ -9,8 +9,11 @@
 
 // Byte blocks of the binary record form whose stated length came from the
 // stream (internal to the record serializers).
-namespace nubo { namespace system { namespace diagnosis { namespace serialization {
-namespace detail {
+namespace nubo {
+  namespace system {
+    namespace diagnosis {
+      namespace serialization {
+        namespace detail {
 
 // Whether a block of `n` stated bytes may be sized at once: small blocks
 // always, larger ones when a seekable stream shows it holds them.
@@ -23,8 +26,7 @@ inline bool readsAtOnce(nubo::system::io::IStream& stream, std::uint64_t n) {
 // Appends what the stream delivers of `n` stated bytes to `out`, which grows
 // only with the bytes that arrive; returns how many did.
 template <class Container>
-std::uint64_t appendAvailable(nubo::system::io::IStream& stream, Container& out,
-                              std::uint64_t n) {
+std::uint64_t appendAvailable(nubo::system::io::IStream& stream, Container& out, std::uint64_t n) {
   const std::int64_t remaining = nubo::system::io::detail::remainingBytes(stream);
   if (remaining >= 0) {
     const std::uint64_t want =
@@ -46,7 +48,6 @@ inline std::uint32_t blockCount(std::size_t size) {
   return static_cast<std::uint32_t>(size);
 }
 
-}  // namespace detail
-}}}}  // namespace nubo::system::diagnosis::serialization
+}}}}}  // namespace nubo::system::diagnosis::serialization::detail
 
 #endif

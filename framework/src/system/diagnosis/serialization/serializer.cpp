@@ -45,7 +45,7 @@ void readInteger(io::IStream& stream, T& value) {
 
 }  // namespace
 
-#define NUBO_INTEGER_FORM(T)                                                          \
+#define NUBO_INTEGER_FORM(T)                                                              \
   void Serializer<T>::read(io::IStream& stream, T& value) { readInteger(stream, value); } \
   void Serializer<T>::write(io::IStream& stream, const T& value) { writeInteger(stream, value); }
 

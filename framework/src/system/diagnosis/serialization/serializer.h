@@ -34,9 +34,9 @@ template <class T>
 struct Serializer;
 
 // Declares the form of one type (the type may contain commas).
-#define NUBO_DIAGNOSIS_BINARY_FORM(...)                                           \
-  template <>                                                                     \
-  struct Serializer<__VA_ARGS__> {                                                \
+#define NUBO_DIAGNOSIS_BINARY_FORM(...)                                             \
+  template <>                                                                       \
+  struct Serializer<__VA_ARGS__> {                                                  \
     static void read(nubo::system::io::IStream& stream, __VA_ARGS__& value);        \
     static void write(nubo::system::io::IStream& stream, const __VA_ARGS__& value); \
   }

@@ -26,38 +26,38 @@ pthread_mutex_t* g_locks = nullptr;
 unsigned long threadId() { return static_cast<unsigned long>(pthread_self()); }
 
 void lockingCallback(int mode, int n, const char* /*file*/, int /*line*/) {
-    if (mode & CRYPTO_LOCK) {
-        pthread_mutex_lock(&g_locks[n]);
-    } else {
-        pthread_mutex_unlock(&g_locks[n]);
-    }
+  if (mode & CRYPTO_LOCK) {
+    pthread_mutex_lock(&g_locks[n]);
+  } else {
+    pthread_mutex_unlock(&g_locks[n]);
+  }
 }
 
 bool installLocking() {
-    const int count = CRYPTO_num_locks();
-    g_locks = static_cast<pthread_mutex_t*>(
-        CRYPTO_malloc(static_cast<int>(count * sizeof(pthread_mutex_t)), __FILE__, __LINE__));
-    if (g_locks == nullptr) {
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        pthread_mutex_init(&g_locks[i], nullptr);
-    }
-    CRYPTO_set_id_callback(threadId);
-    CRYPTO_set_locking_callback(lockingCallback);
-    return true;
+  const int count = CRYPTO_num_locks();
+  g_locks = static_cast<pthread_mutex_t*>(
+      CRYPTO_malloc(static_cast<int>(count * sizeof(pthread_mutex_t)), __FILE__, __LINE__));
+  if (g_locks == nullptr) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    pthread_mutex_init(&g_locks[i], nullptr);
+  }
+  CRYPTO_set_id_callback(threadId);
+  CRYPTO_set_locking_callback(lockingCallback);
+  return true;
 }
 
 void removeLocking() {
-    // The identity callback stays installed: it is harmless and a thread
-    // may still be asking for it.
-    CRYPTO_set_locking_callback(nullptr);
-    const int count = CRYPTO_num_locks();
-    for (int i = 0; i < count; ++i) {
-        pthread_mutex_destroy(&g_locks[i]);
-    }
-    CRYPTO_free(g_locks);
-    g_locks = nullptr;
+  // The identity callback stays installed: it is harmless and a thread
+  // may still be asking for it.
+  CRYPTO_set_locking_callback(nullptr);
+  const int count = CRYPTO_num_locks();
+  for (int i = 0; i < count; ++i) {
+    pthread_mutex_destroy(&g_locks[i]);
+  }
+  CRYPTO_free(g_locks);
+  g_locks = nullptr;
 }
 #endif
 
@@ -70,49 +70,49 @@ HttpsInit::GlobalCleanupFunction HttpsInit::globalCleanup_ = curlGlobalCleanup;
 
 HttpsInit::HttpsInit(GlobalInitFunction initFunction, GlobalCleanupFunction cleanupFunction)
     : cleanup_(cleanupFunction) {
-    if (!initFunction()) {
-        throw std::runtime_error("HttpsInit: global set-up of the HTTP library failed");
-    }
+  if (!initFunction()) {
+    throw std::runtime_error("HttpsInit: global set-up of the HTTP library failed");
+  }
 #if OPENSSL_VERSION_NUMBER < 0x10100000L
-    if (!installLocking()) {
-        cleanup_();
-        throw std::runtime_error("HttpsInit: cannot allocate the TLS library's locks");
-    }
+  if (!installLocking()) {
+    cleanup_();
+    throw std::runtime_error("HttpsInit: cannot allocate the TLS library's locks");
+  }
 #endif
 }
 
 HttpsInit::~HttpsInit() {
 #if OPENSSL_VERSION_NUMBER < 0x10100000L
-    removeLocking();
+  removeLocking();
 #endif
-    cleanup_();
+  cleanup_();
 }
 
 void HttpsInit::init() {
-    if (init_.load(std::memory_order_acquire) != nullptr) {
-        return;
-    }
-    boost::mutex::scoped_lock guard(lock_);
-    if (init_.load(std::memory_order_relaxed) == nullptr) {
-        // A throwing constructor leaves init_ null, so a later call retries.
-        init_.store(new HttpsInit(globalInit_, globalCleanup_), std::memory_order_release);
-    }
+  if (init_.load(std::memory_order_acquire) != nullptr) {
+    return;
+  }
+  boost::mutex::scoped_lock guard(lock_);
+  if (init_.load(std::memory_order_relaxed) == nullptr) {
+    // A throwing constructor leaves init_ null, so a later call retries.
+    init_.store(new HttpsInit(globalInit_, globalCleanup_), std::memory_order_release);
+  }
 }
 
 void HttpsInit::destroy() {
-    boost::mutex::scoped_lock guard(lock_);
-    HttpsInit* current = init_.load(std::memory_order_relaxed);
-    if (current != nullptr) {
-        init_.store(nullptr, std::memory_order_release);
-        delete current;
-    }
+  boost::mutex::scoped_lock guard(lock_);
+  HttpsInit* current = init_.load(std::memory_order_relaxed);
+  if (current != nullptr) {
+    init_.store(nullptr, std::memory_order_release);
+    delete current;
+  }
 }
 
 void HttpsInit::setGlobalFunctions(GlobalInitFunction initFunction,
                                    GlobalCleanupFunction cleanupFunction) {
-    boost::mutex::scoped_lock guard(lock_);
-    globalInit_ = initFunction != nullptr ? initFunction : curlGlobalInit;
-    globalCleanup_ = cleanupFunction != nullptr ? cleanupFunction : curlGlobalCleanup;
+  boost::mutex::scoped_lock guard(lock_);
+  globalInit_ = initFunction != nullptr ? initFunction : curlGlobalInit;
+  globalCleanup_ = cleanupFunction != nullptr ? cleanupFunction : curlGlobalCleanup;
 }
 
 }}}  // namespace nubo::system::util

@@ -17,9 +17,9 @@ namespace nubo { namespace robot_platforms { namespace objects {
 // size and count is checked against the bytes that are actually there
 // before anything is sized by it. One object serves one call at a time.
 class CompositeMapReaderImpl : public CompositeMapRwImplBase, private boost::noncopyable {
- public:
+public:
   class MapLayerFactoryBase {
-   public:
+  public:
     explicit MapLayerFactoryBase(CompositeMapReaderImpl* reader) : reader_(reader) {}
     virtual ~MapLayerFactoryBase();
     // Builds the layer of one section. The layer takes over the contents of
@@ -28,13 +28,13 @@ class CompositeMapReaderImpl : public CompositeMapRwImplBase, private boost::non
                                                             std::vector<unsigned char>& body,
                                                             CompressType compression) = 0;
 
-   protected:
+  protected:
     // Copies "name", "usage" and "type" of the layer's metadata into its
     // fields, each when present.
     void refreshMapLayerProperties_(const boost::shared_ptr<MapLayer>& layer);
     // The body itself, or the decompression buffer holding its decoded form.
     std::vector<unsigned char>& procBodyInFileMaybeDecompress_(std::vector<unsigned char>& body,
-                                                                CompressType compression);
+                                                               CompressType compression);
     // Moves the bytes into target: takes the buffer over when that does not
     // hand the layer much more capacity than it needs, else copies.
     static void takeBytes_(std::vector<unsigned char>& target, std::vector<unsigned char>& bytes);
@@ -43,35 +43,35 @@ class CompositeMapReaderImpl : public CompositeMapRwImplBase, private boost::non
   };
 
   class UnknownMapLayerFactory : public MapLayerFactoryBase {
-   public:
+  public:
     using MapLayerFactoryBase::MapLayerFactoryBase;
     boost::shared_ptr<MapLayer> createMapLayerByMem(Metadata& metadata,
                                                     std::vector<unsigned char>& body,
                                                     CompressType compression) override;
   };
   class GridMapLayerFactory : public MapLayerFactoryBase {
-   public:
+  public:
     using MapLayerFactoryBase::MapLayerFactoryBase;
     boost::shared_ptr<MapLayer> createMapLayerByMem(Metadata& metadata,
                                                     std::vector<unsigned char>& body,
                                                     CompressType compression) override;
   };
   class LineMapLayerFactory : public MapLayerFactoryBase {
-   public:
+  public:
     using MapLayerFactoryBase::MapLayerFactoryBase;
     boost::shared_ptr<MapLayer> createMapLayerByMem(Metadata& metadata,
                                                     std::vector<unsigned char>& body,
                                                     CompressType compression) override;
   };
   class PoseMapLayerFactory : public MapLayerFactoryBase {
-   public:
+  public:
     using MapLayerFactoryBase::MapLayerFactoryBase;
     boost::shared_ptr<MapLayer> createMapLayerByMem(Metadata& metadata,
                                                     std::vector<unsigned char>& body,
                                                     CompressType compression) override;
   };
   class PointsMapLayerFactory : public MapLayerFactoryBase {
-   public:
+  public:
     using MapLayerFactoryBase::MapLayerFactoryBase;
     boost::shared_ptr<MapLayer> createMapLayerByMem(Metadata& metadata,
                                                     std::vector<unsigned char>& body,
@@ -90,13 +90,12 @@ class CompositeMapReaderImpl : public CompositeMapRwImplBase, private boost::non
                                                          const unsigned char* cursor,
                                                          const unsigned char* end);
 
- private:
+private:
   void doLoadFileHeader_(BwcmFileHeader& header, CompositeMap& map,
                          nubo::system::io::IStream& stream);
   boost::shared_ptr<MapLayer> doLoadOneMapSection_(nubo::system::io::IStream& stream);
   void readSectionBody_(nubo::system::io::IStream& stream, std::uint32_t size);
-  MapLayerFactoryBase* prepareMapLayerFactory_(CompressType& compression,
-                                               const Metadata& metadata);
+  MapLayerFactoryBase* prepareMapLayerFactory_(CompressType& compression, const Metadata& metadata);
 
   UnknownMapLayerFactory unknownFactory_;
   GridMapLayerFactory gridFactory_;

@@ -13,9 +13,9 @@
 
 // Raises a CompositeMapException whose message is the error name, recording
 // this source file, the given operation name and this line.
-#define NUBO_COMPOSITE_MAP_RAISE(errorName, operation)                                \
+#define NUBO_COMPOSITE_MAP_RAISE(errorName, operation)                                    \
   ::nubo::robot_platforms::objects::detail::raiseCompositeMapError((errorName), __FILE__, \
-                                                                    (operation), __LINE__)
+                                                                   (operation), __LINE__)
 
 namespace nubo { namespace robot_platforms { namespace objects {
 
@@ -33,7 +33,7 @@ namespace detail {
 // length and its bytes. A section is a uint32 size (counting itself), the
 // layer metadata block and the body.
 class CompositeMapRwImplBase {
- public:
+public:
   static const std::size_t kHeaderSize = 16;
   static const unsigned char s_tBwcmSignature[4];
 
@@ -123,7 +123,7 @@ class CompositeMapRwImplBase {
     appendU32(output, nubo::system::io::little_endian::floatBits(value));
   }
 
- protected:
+protected:
   CompositeMapRwImplBase() {}
   ~CompositeMapRwImplBase() {}
 };
@@ -144,8 +144,10 @@ inline void decodeLittleEndian(float& value, const unsigned char* in) {
 }  // namespace detail
 
 template <class T>
-const unsigned char* CompositeMapRwImplBase::deserializeNumValFromMem_T(
-    T& value, const unsigned char* cursor, const unsigned char* end, const char* errorName) {
+const unsigned char* CompositeMapRwImplBase::deserializeNumValFromMem_T(T& value,
+                                                                        const unsigned char* cursor,
+                                                                        const unsigned char* end,
+                                                                        const char* errorName) {
   if (static_cast<std::size_t>(end - cursor) < sizeof(T)) {
     NUBO_COMPOSITE_MAP_RAISE(errorName, "deserializeNumValFromMem_T");
   }

@@ -18,15 +18,15 @@ namespace nubo { namespace robot_platforms { namespace objects {
 // written; the working buffers are members that keep their capacity from
 // section to section and call to call. One object serves one call at a time.
 class CompositeMapWriterImpl : public CompositeMapRwImplBase, private boost::noncopyable {
- public:
+public:
   class MapSectionWriterBase {
-   public:
+  public:
     explicit MapSectionWriterBase(CompositeMapWriterImpl* writer) : writer_(writer) {}
     virtual ~MapSectionWriterBase();
     virtual void writeMapSection(nubo::system::io::IStream& stream,
                                  const boost::shared_ptr<const MapLayer>& layer) = 0;
 
-   protected:
+  protected:
     // Size, metadata bytes, body bytes; an empty body costs no write call.
     void doWriteMapSection_(nubo::system::io::IStream& stream,
                             const std::vector<unsigned char>& metadataBytes,
@@ -45,31 +45,31 @@ class CompositeMapWriterImpl : public CompositeMapRwImplBase, private boost::non
   };
 
   class UnknownMapSectionWriter : public MapSectionWriterBase {
-   public:
+  public:
     using MapSectionWriterBase::MapSectionWriterBase;
     void writeMapSection(nubo::system::io::IStream& stream,
                          const boost::shared_ptr<const MapLayer>& layer) override;
   };
   class GridMapSectionWriter : public MapSectionWriterBase {
-   public:
+  public:
     using MapSectionWriterBase::MapSectionWriterBase;
     void writeMapSection(nubo::system::io::IStream& stream,
                          const boost::shared_ptr<const MapLayer>& layer) override;
   };
   class LineMapSectionWriter : public MapSectionWriterBase {
-   public:
+  public:
     using MapSectionWriterBase::MapSectionWriterBase;
     void writeMapSection(nubo::system::io::IStream& stream,
                          const boost::shared_ptr<const MapLayer>& layer) override;
   };
   class PoseMapSectionWriter : public MapSectionWriterBase {
-   public:
+  public:
     using MapSectionWriterBase::MapSectionWriterBase;
     void writeMapSection(nubo::system::io::IStream& stream,
                          const boost::shared_ptr<const MapLayer>& layer) override;
   };
   class PointsMapSectionWriter : public MapSectionWriterBase {
-   public:
+  public:
     using MapSectionWriterBase::MapSectionWriterBase;
     void writeMapSection(nubo::system::io::IStream& stream,
                          const boost::shared_ptr<const MapLayer>& layer) override;
@@ -95,7 +95,7 @@ class CompositeMapWriterImpl : public CompositeMapRwImplBase, private boost::non
                                                        const std::string& key,
                                                        const std::string& value);
 
- private:
+private:
   void checkMapLoadable_(const CompositeMap& map);
   void doSaveFileHeader_(nubo::system::io::IStream& stream, const CompositeMap& map);
   void doSaveMapSection_(nubo::system::io::IStream& stream,

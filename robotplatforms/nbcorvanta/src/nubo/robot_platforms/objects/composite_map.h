@@ -19,7 +19,7 @@ namespace nubo { namespace robot_platforms { namespace objects {
 // their layers: a change made to a layer through one copy shows through the
 // other, while adding or removing list entries affects one list only.
 class CompositeMap {
- public:
+public:
   typedef std::vector<boost::shared_ptr<MapLayer> > Layers;
 
   CompositeMap() {}
@@ -32,7 +32,7 @@ class CompositeMap {
   const Layers& maps() const { return maps_; }
   Layers& maps() { return maps_; }
 
- private:
+private:
   Metadata metadata_;
   Layers maps_;
 };

@@ -11,7 +11,7 @@ namespace nubo { namespace robot_platforms { namespace objects {
 // the bare error name ("BwcmFileHeaderWrongSignature", ...). It adds nothing
 // to its base, so its descriptions name the class "ExceptionBase".
 class CompositeMapException : public nubo::system::detail::ExceptionBase {
- public:
+public:
   explicit CompositeMapException(const std::string& message)
       : nubo::system::detail::ExceptionBase(message) {}
 };

@@ -95,9 +95,8 @@ CompositeMapGetter::AsyncResultWaitResult CompositeMapGetter::waitAsyncResult_(
     unsigned int rounds = 0;
     unsigned int intervalMs = 0;
     callback_->getWaitTimeForCompositeMapGetter(rounds, intervalMs);
-    const int sliceMs = intervalMs > static_cast<unsigned int>(INT_MAX)
-                            ? INT_MAX
-                            : static_cast<int>(intervalMs);
+    const int sliceMs =
+        intervalMs > static_cast<unsigned int>(INT_MAX) ? INT_MAX : static_cast<int>(intervalMs);
 
     // One slice per round, cancellation checked before each. A slice ends
     // early when the completion arrives; a spurious wake-up does not end it.

@@ -41,7 +41,7 @@ namespace nubo { namespace robot_platforms { namespace objects {
 // no state between calls, so one getter may be called again, but not from two
 // threads at once.
 class CompositeMapGetter {
- public:
+public:
   typedef nubo::robot_platforms::detail::CorvantaAsyncClient::Vector2f Vector2f;
   typedef nubo::core::detail::_Rectangle<Vector2f> Rectangle;
 
@@ -59,7 +59,7 @@ class CompositeMapGetter {
   // or to choose how long each request may take. The defaults never cancel,
   // report nothing and wait `rounds` slices of `intervalMs` milliseconds.
   class ProgressCallbackBase {
-   public:
+  public:
     ProgressCallbackBase(unsigned int rounds, unsigned int intervalMs)
         : rounds_(rounds), intervalMs_(intervalMs) {}
     virtual ~ProgressCallbackBase();
@@ -70,7 +70,7 @@ class CompositeMapGetter {
     // Called with the item's text just before it is requested.
     virtual void onCompositeMapGetterProgessItemInGetting(const std::string& item);
 
-   private:
+  private:
     unsigned int rounds_;
     unsigned int intervalMs_;
   };
@@ -102,7 +102,7 @@ class CompositeMapGetter {
   // on success `errorText` is empty.
   boost::shared_ptr<CompositeMap> getCompositeMap(std::string& errorText);
 
- private:
+private:
   void clearAll_();
   bool checkAndSetItemInGetting_(const std::string& item);
 
@@ -122,9 +122,9 @@ class CompositeMapGetter {
   boost::shared_ptr<MapLayer> getLineMapLayer(
       nubo::features::artifact_provider::ArtifactUsage artifactUsage, const std::string& usage,
       bool emptyOnFailure);
-  boost::shared_ptr<MapLayer> getPointsMapLayer(
-      nubo::features::location_provider::MapKind mapKind, const std::string& usage,
-      const Rectangle* area, bool emptyOnFailure);
+  boost::shared_ptr<MapLayer> getPointsMapLayer(nubo::features::location_provider::MapKind mapKind,
+                                                const std::string& usage, const Rectangle* area,
+                                                bool emptyOnFailure);
   boost::shared_ptr<MapLayer> getHomeDockPoseMapLayer();
 
   argument_t argument_;

@@ -23,7 +23,7 @@ class CompositeMapReaderImpl;
 //
 // One call at a time: the reader reuses its working buffers.
 class CompositeMapReader : private boost::noncopyable {
- public:
+public:
   CompositeMapReader();
   ~CompositeMapReader();
 
@@ -38,7 +38,7 @@ class CompositeMapReader : private boost::noncopyable {
   boost::shared_ptr<CompositeMap> loadStream(std::string& errorText,
                                              nubo::system::io::IStream& stream);
 
- private:
+private:
   boost::shared_ptr<CompositeMap> doLoadFromStream_(std::string& errorText,
                                                     nubo::system::io::IStream& stream);
 

@@ -44,8 +44,7 @@ std::uint32_t takeEntryCount(Metadata& metadata, const char* missingError,
 // (inserted false). Files list the entries in name order, so the common case
 // appends at the end of the map with a single comparison.
 template <class Entry>
-Entry& insertEntry(std::map<std::string, Entry>& entries, const std::string& name,
-                   bool& inserted) {
+Entry& insertEntry(std::map<std::string, Entry>& entries, const std::string& name, bool& inserted) {
   if (entries.empty() || entries.rbegin()->first < name) {
     inserted = true;
     return entries
@@ -186,8 +185,9 @@ void CompositeMapReaderImpl::deserializeMetadataFromStream(Metadata& metadata, I
   }
 }
 
-const unsigned char* CompositeMapReaderImpl::deserializeMetadataFromMem(
-    Metadata& metadata, const unsigned char* cursor, const unsigned char* end) {
+const unsigned char* CompositeMapReaderImpl::deserializeMetadataFromMem(Metadata& metadata,
+                                                                        const unsigned char* cursor,
+                                                                        const unsigned char* end) {
   if (static_cast<std::size_t>(end - cursor) < 2) {
     NUBO_COMPOSITE_MAP_RAISE("ReadMetadataEntryCntFailed", "deserializeMetadataFromMem");
   }

@@ -101,8 +101,7 @@ CompositeMapRwImplBase::CompressType CompositeMapRwImplBase::getCompressType(
   return CompressTypeUnsupported;
 }
 
-void CompositeMapRwImplBase::doCompressAppend(CompressType type,
-                                              std::vector<unsigned char>& output,
+void CompositeMapRwImplBase::doCompressAppend(CompressType type, std::vector<unsigned char>& output,
                                               const unsigned char* data, std::size_t size) {
   if (type != CompressTypeRle) {
     NUBO_COMPOSITE_MAP_RAISE("CompressTypeNotSupported", "doCompressAppend");
@@ -188,9 +187,8 @@ CompositeMapRwImplBase::GridGeometry CompositeMapRwImplBase::readGridGeometry(
 
 bool CompositeMapRwImplBase::cellsMatchDimension(int width, int height, std::size_t cellCount) {
   if (width < 0 || height < 0) return false;
-  const std::uint64_t cells =
-      static_cast<std::uint64_t>(static_cast<unsigned int>(width)) *
-      static_cast<unsigned int>(height);
+  const std::uint64_t cells = static_cast<std::uint64_t>(static_cast<unsigned int>(width)) *
+                              static_cast<unsigned int>(height);
   return cells == cellCount;
 }
 

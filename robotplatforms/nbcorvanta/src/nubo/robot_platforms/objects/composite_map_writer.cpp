@@ -32,7 +32,7 @@ std::string directoryOf(const std::string& path) {
 // A new file beside the target that takes the target's place on commit. Until
 // then the target is untouched; a file that is not committed is removed.
 class ReplacingFile {
- public:
+public:
   explicit ReplacingFile(const std::string& target) : target_(target), committed_(false) {}
 
   ~ReplacingFile() {
@@ -110,7 +110,7 @@ class ReplacingFile {
     committed_ = true;
   }
 
- private:
+private:
   std::string target_;
   std::string tempPath_;
   nubo::system::io::FileStream stream_;
@@ -176,8 +176,7 @@ bool CompositeMapWriter::saveStream(std::string& errorText, nubo::system::io::IS
   return doSaveToStream_(errorText, stream, map);
 }
 
-bool CompositeMapWriter::doSaveToStream_(std::string& errorText,
-                                         nubo::system::io::IStream& stream,
+bool CompositeMapWriter::doSaveToStream_(std::string& errorText, nubo::system::io::IStream& stream,
                                          const CompositeMap& map) {
   return detail::runWithErrorText(errorText, [&]() { impl_->saveToStream(stream, map); });
 }

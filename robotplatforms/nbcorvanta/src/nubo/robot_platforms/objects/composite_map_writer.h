@@ -27,7 +27,7 @@ class CompositeMapWriterImpl;
 //
 // One call at a time: the writer reuses its working buffers.
 class CompositeMapWriter : private boost::noncopyable {
- public:
+public:
   CompositeMapWriter();
   ~CompositeMapWriter();
 
@@ -42,7 +42,7 @@ class CompositeMapWriter : private boost::noncopyable {
   bool saveStream(std::string& errorText, nubo::system::io::IStream& stream,
                   const CompositeMap& map);
 
- private:
+private:
   bool doSaveToStream_(std::string& errorText, nubo::system::io::IStream& stream,
                        const CompositeMap& map);
   // Saves to the UTF-8 path; false when the new file cannot be created.

@@ -229,8 +229,8 @@ void CompositeMapWriterImpl::LineMapSectionWriter::writeMapSection(
   }
   const std::map<std::string, Line>& lines = lineLayer->lines();
   writer_->metadataBuffer_.clear();
-  serializeMetadataWithOverwriteKvAppToMem(writer_->metadataBuffer_, lineLayer->metadata(),
-                                           "count", std::to_string(lines.size()));
+  serializeMetadataWithOverwriteKvAppToMem(writer_->metadataBuffer_, lineLayer->metadata(), "count",
+                                           std::to_string(lines.size()));
   std::vector<unsigned char>& out = writer_->bodyBuffer_;
   out.clear();
   for (std::map<std::string, Line>::const_iterator it = lines.begin(); it != lines.end(); ++it) {
@@ -254,8 +254,8 @@ void CompositeMapWriterImpl::PoseMapSectionWriter::writeMapSection(
   }
   const std::map<std::string, PoseEntry>& poses = poseLayer->poses();
   writer_->metadataBuffer_.clear();
-  serializeMetadataWithOverwriteKvAppToMem(writer_->metadataBuffer_, poseLayer->metadata(),
-                                           "count", std::to_string(poses.size()));
+  serializeMetadataWithOverwriteKvAppToMem(writer_->metadataBuffer_, poseLayer->metadata(), "count",
+                                           std::to_string(poses.size()));
   std::vector<unsigned char>& out = writer_->bodyBuffer_;
   out.clear();
   for (std::map<std::string, PoseEntry>::const_iterator it = poses.begin(); it != poses.end();
@@ -266,8 +266,8 @@ void CompositeMapWriterImpl::PoseMapSectionWriter::writeMapSection(
       NUBO_COMPOSITE_MAP_RAISE("TooManyTagsInOnePoseEntry", "writeMapSection");
     }
     appendU8(out, static_cast<std::uint8_t>(entry.tags.size()));
-    for (std::vector<std::string>::const_iterator tag = entry.tags.begin();
-         tag != entry.tags.end(); ++tag) {
+    for (std::vector<std::string>::const_iterator tag = entry.tags.begin(); tag != entry.tags.end();
+         ++tag) {
       serializeStrAppToMem(out, *tag);
     }
     appendF32(out, static_cast<float>(entry.pose.x()));

@@ -16,7 +16,7 @@ namespace nubo { namespace robot_platforms { namespace objects {
 // "resolution_y"), which is where the map file keeps it. Nothing here ties
 // the number of cells to the dimension; the map file does.
 class GridMapLayer : public MapLayer {
- public:
+public:
   static const char* const Type;
 
   GridMapLayer();
@@ -39,7 +39,7 @@ class GridMapLayer : public MapLayer {
 
   void clear() override;
 
- private:
+private:
   nubo::core::Location origin_;
   Eigen::Vector2i dimension_;
   Eigen::Vector2f resolution_;

@@ -21,7 +21,7 @@ struct Line {
 };
 
 class LineMapLayer : public MapLayer {
- public:
+public:
   static const char* const Type;
 
   LineMapLayer() {}
@@ -32,7 +32,7 @@ class LineMapLayer : public MapLayer {
 
   void clear() override;
 
- private:
+private:
   std::map<std::string, Line> lines_;
 };
 

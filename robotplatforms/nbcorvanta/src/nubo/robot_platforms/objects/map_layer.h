@@ -14,7 +14,7 @@ namespace nubo { namespace robot_platforms { namespace objects {
 // metadata. The file writer chooses a layer's section form by the metadata
 // key "type", the map application by the type field.
 class MapLayer {
- public:
+public:
   MapLayer() {}
   virtual ~MapLayer();
 
@@ -32,7 +32,7 @@ class MapLayer {
   // Empties the layer: its content, then metadata, name, usage and type.
   virtual void clear();
 
- private:
+private:
   Metadata metadata_;
   std::string name_;
   std::string usage_;
@@ -43,7 +43,7 @@ class MapLayer {
 // kept exactly as they were read so that the layer is written back
 // unchanged. It keeps whatever type text its source gave it.
 class UnknownMapLayer : public MapLayer {
- public:
+public:
   UnknownMapLayer() {}
   ~UnknownMapLayer() override;
 
@@ -52,7 +52,7 @@ class UnknownMapLayer : public MapLayer {
 
   void clear() override;
 
- private:
+private:
   std::vector<unsigned char> rawBody_;
 };
 

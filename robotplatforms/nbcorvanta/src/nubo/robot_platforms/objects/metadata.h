@@ -10,7 +10,7 @@ namespace nubo { namespace robot_platforms { namespace objects {
 // line or pose entry: a dictionary ordered by byte-wise key comparison. Text
 // is held as bytes (UTF-8 by convention, never validated).
 class Metadata {
- public:
+public:
   typedef std::map<std::string, std::string> Dict;
 
   Metadata() {}
@@ -26,7 +26,7 @@ class Metadata {
   // Inserts the key or replaces its value.
   void set(const std::string& key, const std::string& value);
 
- private:
+private:
   Dict dict_;
 };
 

@@ -10,20 +10,18 @@ namespace nubo { namespace robot_platforms { namespace objects {
 
 // Located points, such as the ultra-wideband points map, in list order.
 class PointsMapLayer : public MapLayer {
- public:
+public:
   static const char* const Type;
 
   PointsMapLayer() {}
   ~PointsMapLayer() override;
 
-  const std::vector<nubo::features::location_provider::PointPDF>& points() const {
-    return points_;
-  }
+  const std::vector<nubo::features::location_provider::PointPDF>& points() const { return points_; }
   std::vector<nubo::features::location_provider::PointPDF>& points() { return points_; }
 
   void clear() override;
 
- private:
+private:
   std::vector<nubo::features::location_provider::PointPDF> points_;
 };
 

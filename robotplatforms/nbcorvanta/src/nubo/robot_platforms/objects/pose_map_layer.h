@@ -25,7 +25,7 @@ struct PoseEntry {
 };
 
 class PoseMapLayer : public MapLayer {
- public:
+public:
   static const char* const Type;
 
   PoseMapLayer() {}
@@ -36,7 +36,7 @@ class PoseMapLayer : public MapLayer {
 
   void clear() override;
 
- private:
+private:
   std::map<std::string, PoseEntry> poses_;
 };
 

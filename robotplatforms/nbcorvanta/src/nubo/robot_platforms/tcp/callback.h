@@ -13,13 +13,13 @@ namespace nubo { namespace robot_platforms { namespace detail {
 // hands to the operation it waits for.
 template <class T>
 struct Callback {
-    typedef boost::function<void(const boost::system::error_code&, T)> type;
+  typedef boost::function<void(const boost::system::error_code&, T)> type;
 };
 
 // Operations without a result take the error code alone.
 template <>
 struct Callback<nubo::system::util::Void> {
-    typedef boost::function<void(const boost::system::error_code&)> type;
+  typedef boost::function<void(const boost::system::error_code&)> type;
 };
 
 }}}  // namespace nubo::robot_platforms::detail

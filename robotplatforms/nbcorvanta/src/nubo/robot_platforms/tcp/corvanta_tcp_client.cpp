@@ -10,8 +10,8 @@ namespace {
 // ("unsupported command") and the default value, on the calling thread.
 template <class T>
 void completeUnsupported(const typename Callback<T>::type& callback) {
-    if (!callback) return;
-    callback(boost::system::error_code(7, corvanta::error_category()), T());
+  if (!callback) return;
+  callback(boost::system::error_code(7, corvanta::error_category()), T());
 }
 
 }  // namespace
@@ -19,15 +19,15 @@ void completeUnsupported(const typename Callback<T>::type& callback) {
 CorvantaTcpClient::CorvantaTcpClient() : connection_(boost::make_shared<CorvantaTcpConnection>()) {}
 
 CorvantaTcpClient::~CorvantaTcpClient() {
-    connection_->stop();
-    // On the connection's own thread the engine detaches instead of joining.
-    connection_->join();
+  connection_->stop();
+  // On the connection's own thread the engine detaches instead of joining.
+  connection_->join();
 }
 
 void CorvantaTcpClient::asyncConnect(const std::string& host, int port,
                                      const ConnectCallback& callback) {
-    connection_->asyncConnect(host, port, callback);
-    connection_->start();
+  connection_->asyncConnect(host, port, callback);
+  connection_->start();
 }
 
 void CorvantaTcpClient::close() { connection_->stop(); }
@@ -36,19 +36,19 @@ void CorvantaTcpClient::close() { connection_->stop(); }
 // there is no command of their own to send.
 
 void CorvantaTcpClient::asyncGetBatteryPercentage(Callback<int>::type callback) {
-    completeUnsupported<int>(callback);
+  completeUnsupported<int>(callback);
 }
 
 void CorvantaTcpClient::asyncGetBatteryIsCharging(Callback<bool>::type callback) {
-    completeUnsupported<bool>(callback);
+  completeUnsupported<bool>(callback);
 }
 
 void CorvantaTcpClient::asyncGetDCIsConnected(Callback<bool>::type callback) {
-    completeUnsupported<bool>(callback);
+  completeUnsupported<bool>(callback);
 }
 
 void CorvantaTcpClient::asyncGetBoardTemperature(Callback<int>::type callback) {
-    completeUnsupported<int>(callback);
+  completeUnsupported<int>(callback);
 }
 
 }}}  // namespace nubo::robot_platforms::detail

@@ -90,9 +90,8 @@ boost::mutex& randomLock() {
 std::uint32_t firstRequestId() {
   const boost::chrono::steady_clock::duration sinceStart =
       boost::chrono::steady_clock::now().time_since_epoch();
-  const std::uint32_t seed = static_cast<std::uint32_t>(
-      static_cast<std::uint64_t>(boost::chrono::duration_cast<boost::chrono::nanoseconds>(
-                                     sinceStart).count()));
+  const std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(
+      boost::chrono::duration_cast<boost::chrono::nanoseconds>(sinceStart).count()));
   boost::lock_guard<boost::mutex> guard(randomLock());
   srand48(static_cast<long>(static_cast<std::int32_t>(seed)));
   // The generator's low 16 bits become the identifier's high 16 bits.
@@ -335,8 +334,8 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
 }
 
 void CorvantaTcpConnection::sendRequest(const Context& context) {
-  Json::Value value = json::Serializer<boost::shared_ptr<CorvantaTcpRequest> >::serialize(
-      context.request);
+  Json::Value value =
+      json::Serializer<boost::shared_ptr<CorvantaTcpRequest> >::serialize(context.request);
   value["request_id"] = Json::Value(static_cast<Json::UInt>(context.requestId));
   const std::string text = Json::FastWriter().write(value);
   logger().debug_out("Sending request: %s", text.c_str());
@@ -508,8 +507,7 @@ void CorvantaTcpConnection::onResponseReceived(const Json::Value& reply) {
                       response->getRequestId(), styled(reply).c_str());
     return;
   }
-  const boost::system::error_code error =
-      protocolError(resultCode(response->getBody()));
+  const boost::system::error_code error = protocolError(resultCode(response->getBody()));
   if (context.callback) context.callback(error, *context.request, *response);
 }
 

@@ -45,8 +45,8 @@ bool CorvantaTcpFrameBuffer::append(const std::uint8_t* data, std::size_t size,
       clear();
       return false;
     }
-    frames.push_back(std::string(reinterpret_cast<const char*>(base + frameStart),
-                                 at - frameStart));
+    frames.push_back(
+        std::string(reinterpret_cast<const char*>(base + frameStart), at - frameStart));
     frameStart = at + kTerminatorSize;
     scan = frameStart;
   }

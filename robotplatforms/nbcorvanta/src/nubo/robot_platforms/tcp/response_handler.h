@@ -43,9 +43,9 @@ boost::system::error_code parseInvalidError();
 // does not hold a T. The general case is the type's JSON form.
 template <class T>
 struct body_decoder_ {
-    static T decode(const Json::Value& body) {
-        return nubo::system::serialization::json::Serializer<T>::deserialize(body);
-    }
+  static T decode(const Json::Value& body) {
+    return nubo::system::serialization::json::Serializer<T>::deserialize(body);
+  }
 };
 
 // The result flag of a reply: its member "code" read as an int, true when it
@@ -53,55 +53,55 @@ struct body_decoder_ {
 // nor null does not decode.
 template <>
 struct body_decoder_<bool> {
-    static bool decode(const Json::Value& body);
+  static bool decode(const Json::Value& body);
 };
 
 // The body itself as an unsigned int, an int, a string.
 template <>
 struct body_decoder_<unsigned int> {
-    static unsigned int decode(const Json::Value& body);
+  static unsigned int decode(const Json::Value& body);
 };
 
 template <>
 struct body_decoder_<int> {
-    static int decode(const Json::Value& body);
+  static int decode(const Json::Value& body);
 };
 
 template <>
 struct body_decoder_<std::string> {
-    static std::string decode(const Json::Value& body);
+  static std::string decode(const Json::Value& body);
 };
 
 // The body itself read as a double and narrowed to float; a finite value
 // beyond the range of float does not decode.
 template <>
 struct body_decoder_<float> {
-    static float decode(const Json::Value& body);
+  static float decode(const Json::Value& body);
 };
 
 // The body as received, whatever its shape.
 template <>
 struct body_decoder_<Json::Value> {
-    static Json::Value decode(const Json::Value& body);
+  static Json::Value decode(const Json::Value& body);
 };
 
 // The body itself read as an int, taken as the enumerator of that value.
 template <>
 struct body_decoder_<nubo::features::system_resource::LidarAutoTweakRequestResult> {
-    static nubo::features::system_resource::LidarAutoTweakRequestResult decode(
-        const Json::Value& body);
+  static nubo::features::system_resource::LidarAutoTweakRequestResult decode(
+      const Json::Value& body);
 };
 
 template <>
 struct body_decoder_<nubo::features::system_resource::LidarAutoTweakStatus> {
-    static nubo::features::system_resource::LidarAutoTweakStatus decode(const Json::Value& body);
+  static nubo::features::system_resource::LidarAutoTweakStatus decode(const Json::Value& body);
 };
 
 // The home pose: the pose form of the body itself unless its member
 // "optional" is present and reads as false, which means "no home pose".
 template <>
 struct body_decoder_<boost::optional<nubo::core::Pose> > {
-    static boost::optional<nubo::core::Pose> decode(const Json::Value& body);
+  static boost::optional<nubo::core::Pose> decode(const Json::Value& body);
 };
 
 // Lists: the body is read as an array, element by element with the element
@@ -110,23 +110,23 @@ struct body_decoder_<boost::optional<nubo::core::Pose> > {
 // indexed and does not decode.
 template <class E>
 struct body_decoder_<std::vector<E> > {
-    static std::vector<E> decode(const Json::Value& body) {
-        std::vector<E> result;
-        const Json::ArrayIndex size = body.size();
-        result.reserve(size);
-        for (Json::ArrayIndex index = 0; index < size; ++index) {
-            result.push_back(body_decoder_<E>::decode(
-                nubo::system::serialization::json::element(body, index)));
-        }
-        return result;
+  static std::vector<E> decode(const Json::Value& body) {
+    std::vector<E> result;
+    const Json::ArrayIndex size = body.size();
+    result.reserve(size);
+    for (Json::ArrayIndex index = 0; index < size; ++index) {
+      result.push_back(
+          body_decoder_<E>::decode(nubo::system::serialization::json::element(body, index)));
     }
+    return result;
+  }
 };
 
 // The line list is the exception: its form reads the byte array under
 // "lines", 20-byte records.
 template <>
 struct body_decoder_<std::vector<nubo::core::Line> > {
-    static std::vector<nubo::core::Line> decode(const Json::Value& body);
+  static std::vector<nubo::core::Line> decode(const Json::Value& body);
 };
 
 // Completes one request of result type T. The callback is called exactly
@@ -134,59 +134,58 @@ struct body_decoder_<std::vector<nubo::core::Line> > {
 // passes to the caller and is not turned into a second call.
 template <class T>
 struct response_handler_ {
-    typedef typename nubo::robot_platforms::detail::Callback<T>::type callback_type;
+  typedef typename nubo::robot_platforms::detail::Callback<T>::type callback_type;
 
-    // The connection's completion of a request. The request is not consulted;
-    // the response's body is the reply's "result" (null when no reply came).
-    static void handle(callback_type callback, const boost::system::error_code& error,
-                       const nubo::robot_platforms::detail::CorvantaTcpRequest& request,
-                       const nubo::robot_platforms::detail::CorvantaTcpResponse& response) {
-        (void)request;
-        complete(callback, error, response.getBody());
-    }
+  // The connection's completion of a request. The request is not consulted;
+  // the response's body is the reply's "result" (null when no reply came).
+  static void handle(callback_type callback, const boost::system::error_code& error,
+                     const nubo::robot_platforms::detail::CorvantaTcpRequest& request,
+                     const nubo::robot_platforms::detail::CorvantaTcpResponse& response) {
+    (void)request;
+    complete(callback, error, response.getBody());
+  }
 
-    // A non-zero error is delivered unchanged with a default-constructed T and
-    // the body is not read; otherwise the decoded body, or error 9 with a
-    // default-constructed T when it does not decode. An empty callback is not
-    // called.
-    static void complete(const callback_type& callback, const boost::system::error_code& error,
-                         const Json::Value& body) {
-        if (!callback) {
-            return;
-        }
-        if (error) {
-            callback(error, T());
-            return;
-        }
-        T value = T();
-        bool decoded = false;
-        try {
-            value = body_decoder_<T>::decode(body);
-            decoded = true;
-        } catch (...) {
-            // Whatever a form or the conversion layer throws: the reply does
-            // not hold a T. Nothing may escape onto the connection's thread.
-        }
-        if (!decoded) {
-            callback(parseInvalidError(), T());
-            return;
-        }
-        callback(error, std::move(value));
+  // A non-zero error is delivered unchanged with a default-constructed T and
+  // the body is not read; otherwise the decoded body, or error 9 with a
+  // default-constructed T when it does not decode. An empty callback is not
+  // called.
+  static void complete(const callback_type& callback, const boost::system::error_code& error,
+                       const Json::Value& body) {
+    if (!callback) {
+      return;
     }
+    if (error) {
+      callback(error, T());
+      return;
+    }
+    T value = T();
+    bool decoded = false;
+    try {
+      value = body_decoder_<T>::decode(body);
+      decoded = true;
+    } catch (...) {
+      // Whatever a form or the conversion layer throws: the reply does
+      // not hold a T. Nothing may escape onto the connection's thread.
+    }
+    if (!decoded) {
+      callback(parseInvalidError(), T());
+      return;
+    }
+    callback(error, std::move(value));
+  }
 };
 
 // Requests without a result: the error code alone, whatever the body holds.
 template <>
 struct response_handler_<nubo::system::util::Void> {
-    typedef nubo::robot_platforms::detail::Callback<nubo::system::util::Void>::type
-        callback_type;
+  typedef nubo::robot_platforms::detail::Callback<nubo::system::util::Void>::type callback_type;
 
-    static void handle(callback_type callback, const boost::system::error_code& error,
-                       const nubo::robot_platforms::detail::CorvantaTcpRequest& request,
-                       const nubo::robot_platforms::detail::CorvantaTcpResponse& response);
+  static void handle(callback_type callback, const boost::system::error_code& error,
+                     const nubo::robot_platforms::detail::CorvantaTcpRequest& request,
+                     const nubo::robot_platforms::detail::CorvantaTcpResponse& response);
 
-    static void complete(const callback_type& callback, const boost::system::error_code& error,
-                         const Json::Value& body);
+  static void complete(const callback_type& callback, const boost::system::error_code& error,
+                       const Json::Value& body);
 };
 
 }}}}  // namespace nubo::robot_platforms::tcp_handle::detail
