@@ -25,12 +25,10 @@ namespace {
 namespace json = nubo::system::serialization::json;
 using nubo::robot_platforms::detail::Callback;
 
-boost::system::error_code protocolError(int value) {
-  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
+using nubo::robot_platforms::corvanta::Error;
 
 // Error 12, "operation fail": what a callback receives when its script failed.
-boost::system::error_code operationFail() { return protocolError(12); }
+boost::system::error_code operationFail() { return make_error_code(Error::OperationFail); }
 
 // Whether T has a JSON form visible here. Decided once, in this file only.
 template <class T, class = void>
@@ -202,7 +200,7 @@ const std::vector<std::string>& RecordingTransport::operationNames() {
   return names;
 }
 
-boost::system::error_code RecordingTransport::unsupportedCommand() { return protocolError(7); }
+boost::system::error_code RecordingTransport::unsupportedCommand() { return make_error_code(Error::UnsupportedCommand); }
 
 void RecordingTransport::checkResultType(const std::string& operation, const std::type_info& type) {
   const OperationInfo& info = OperationTable::find(operation);

@@ -37,4 +37,8 @@ std::string corvanta_error_category::message(int value) const {
 
 const boost::system::error_category& error_category() { return corvanta_category_instance; }
 
+boost::system::error_code make_error_code(Error value) {
+  return boost::system::error_code(static_cast<int>(value), corvanta_category_instance);
+}
+
 }}}  // namespace nubo::robot_platforms::corvanta

@@ -2,6 +2,7 @@
 #define NUBO_CORE_ERROR_CODE_H
 
 #include <string>
+#include <type_traits>
 
 #include <boost/system/error_code.hpp>
 
@@ -29,6 +30,37 @@ public:
 // value and this category.
 const boost::system::error_category& error_category();
 
+// The values of the category by name. An `Error` converts to an error code of
+// the category implicitly: `callback(Error::UnsupportedCommand)`, and compares
+// with one: `error == Error::ParseInvalid`.
+enum class Error : int {
+  ConnectionTimeout = 1,
+  AlreadyConnected = 2,
+  ConnectionLost = 3,
+  UnauthorizedRequest = 4,
+  RequestTimeout = 5,
+  PathFindFail = 6,
+  UnsupportedCommand = 7,
+  ConnectionFail = 8,
+  ParseInvalid = 9,
+  InvalidArguments = 10,
+  OutOfResource = 11,
+  OperationFail = 12,
+  HttpBadRequest = 400,
+  HttpUnauthorized = 401,
+  HttpForbidden = 403,
+  HttpNotFound = 404,
+  HttpInternalServerError = 500,
+  HttpGatewayTimeout = 504
+};
+
+boost::system::error_code make_error_code(Error value);
+
 }}}  // namespace nubo::robot_platforms::corvanta
+
+namespace boost { namespace system {
+template <>
+struct is_error_code_enum<nubo::robot_platforms::corvanta::Error> : std::true_type {};
+}}  // namespace boost::system
 
 #endif

@@ -29,46 +29,50 @@ bool isProtocolCategory(const boost::system::error_category& category) {
 }
 
 [[noreturn]] void throwProtocolError(int value) {
-  switch (value) {
-    case 1:
+  switch (static_cast<corvanta::Error>(value)) {
+    case corvanta::Error::ConnectionTimeout:
       throw ConnectionTimeOutException("connection timeout");
-    case 2:
+    case corvanta::Error::AlreadyConnected:
       throw AlreadyConnectedException("already connected");
-    case 3:
+    case corvanta::Error::ConnectionLost:
       throw ConnectionLostException("connection lost");
-    case 4:
+    case corvanta::Error::UnauthorizedRequest:
       throw UnauthorizedRequestException("unauthorized request");
-    case 5:
+    case corvanta::Error::RequestTimeout:
       throw RequestTimeOutException("request timeout");
-    case 6:
+    case corvanta::Error::PathFindFail:
       throw PathFindFailException("path find fail");
-    case 7:
+    case corvanta::Error::UnsupportedCommand:
       throw UnsupportedCommandException("unsupported command");
-    case 8:
+    case corvanta::Error::ConnectionFail:
       throw ConnectionFailException("connection fail");
-    case 9:
+    case corvanta::Error::ParseInvalid:
       throw ParseInvalidException("parse invalid");
-    case 10:
+    case corvanta::Error::InvalidArguments:
       throw InvalidArgumentsException("invalid arguments");
-    case 11:
+    case corvanta::Error::OutOfResource:
       throw OutOfResourceException("out of resource");
-    case 12:
+    case corvanta::Error::OperationFail:
       throw OperationFailException("operation fail");
-    case 400:
+    case corvanta::Error::HttpBadRequest:
       throw HttpBadRequestException("bad request");
-    case 401:
+    case corvanta::Error::HttpUnauthorized:
       throw HttpUnauthorizedException("unauthorized");
-    case 403:
+    case corvanta::Error::HttpForbidden:
       throw HttpForbiddenException("forbidden");
-    case 404:
+    case corvanta::Error::HttpNotFound:
       throw HttpNotFoundException("not found");
-    case 500:
+    case corvanta::Error::HttpInternalServerError:
       throw HttpInternalServerErrorException("internal server error");
-    case 504:
+    case corvanta::Error::HttpGatewayTimeout:
       throw HttpGatewayTimeoutException("gateway timeout");
     default:
       throw ConnectionFailException("connection failure");
   }
+}
+
+[[noreturn]] void throwProtocolError(corvanta::Error value) {
+  throwProtocolError(static_cast<int>(value));
 }
 
 }  // namespace
@@ -88,13 +92,13 @@ void CorvantaErrorHandler::handle(const boost::system::error_code& error) {
   throw ConnectionFailException(error.message());
 }
 
-void CorvantaErrorHandler::timeout() { throwProtocolError(1); }
+void CorvantaErrorHandler::timeout() { throwProtocolError(corvanta::Error::ConnectionTimeout); }
 
-void CorvantaErrorHandler::request_timeout() { throwProtocolError(5); }
+void CorvantaErrorHandler::request_timeout() { throwProtocolError(corvanta::Error::RequestTimeout); }
 
-void CorvantaErrorHandler::bad_request() { throwProtocolError(400); }
+void CorvantaErrorHandler::bad_request() { throwProtocolError(corvanta::Error::HttpBadRequest); }
 
-void CorvantaErrorHandler::bad_response() { throwProtocolError(9); }
+void CorvantaErrorHandler::bad_response() { throwProtocolError(corvanta::Error::ParseInvalid); }
 
 void CorvantaErrorHandler::error(const std::string& /*code*/, const std::string& message) {
   throw std::runtime_error(message);

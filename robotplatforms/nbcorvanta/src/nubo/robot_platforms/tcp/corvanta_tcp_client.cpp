@@ -11,7 +11,7 @@ namespace {
 template <class T>
 void completeUnsupported(const typename Callback<T>::type& callback) {
   if (!callback) return;
-  callback(boost::system::error_code(7, corvanta::error_category()), T());
+  callback(make_error_code(corvanta::Error::UnsupportedCommand), T());
 }
 
 }  // namespace

@@ -43,22 +43,13 @@ std::string styled(const Json::Value& value) {
   return logs(nubo::system::util::LogLevelWarn) ? value.toStyledString() : std::string();
 }
 
-// Protocol error values used by the connection.
-enum {
-  kAlreadyConnected = 2,
-  kConnectionLost = 3,
-  kUnauthorized = 4,
-  kRequestTimeout = 5,
-  kPathFindFail = 6,
-  kUnsupportedCommand = 7,
-  kInvalidArguments = 10,
-  kOutOfResource = 11,
-  kOperationFail = 12
-};
+using corvanta::Error;
 
 boost::system::error_code protocolError(int value) {
   return boost::system::error_code(value, corvanta::error_category());
 }
+
+int valueOf(Error error) { return static_cast<int>(error); }
 
 // "code" counts as 0 when it is null, false, 0, or a real from 0 up to (not
 // including) 1; a negative number, a string or a container is not 0.
@@ -127,7 +118,7 @@ void guarded(const boost::shared_ptr<CorvantaTcpConnection>& connection, Step st
     const std::exception_ptr error = std::current_exception();
     logger().warn_out("Failing the connection after an error in its I/O handler: %s",
                       whatOf(error));
-    connection->failConnection(protocolError(kConnectionLost));
+    connection->failConnection(make_error_code(Error::ConnectionLost));
   }
 }
 
@@ -218,7 +209,7 @@ void CorvantaTcpConnectionHandler::parseBuffer(
   if (!withinLimit) {
     logger().warn_out("Received a frame longer than %lu bytes, closing the connection",
                       static_cast<unsigned long>(connection->maxFrameSize()));
-    connection->failConnection(protocolError(kConnectionLost));
+    connection->failConnection(make_error_code(Error::ConnectionLost));
   }
 }
 
@@ -247,7 +238,7 @@ CorvantaTcpConnection::Context::Context() : requestId(0), sent(false), sentAt(0)
 
 CorvantaTcpConnection::CorvantaTcpConnection()
     : nextRequestId_(firstRequestId()),
-      connectionState_(0),
+      connectionState_(StateConnecting),
       connectRequested_(false),
       connectCompleted_(false),
       lastErrorFinal_(false),
@@ -273,7 +264,7 @@ void CorvantaTcpConnection::asyncConnect(const std::string& host, int port,
       connect(host, port);
     }
   }
-  if (refused && callback) callback(protocolError(kAlreadyConnected));
+  if (refused && callback) callback(make_error_code(Error::AlreadyConnected));
 }
 
 void CorvantaTcpConnection::asyncRequest(const boost::shared_ptr<CorvantaTcpRequest>& request,
@@ -299,7 +290,7 @@ void CorvantaTcpConnection::asyncRequest(const std::string& command, const Json:
 void CorvantaTcpConnection::performRequest(const Context& request) {
   if (!request.request) {
     if (request.callback) {
-      request.callback(protocolError(kInvalidArguments), CorvantaTcpRequest(std::string()),
+      request.callback(make_error_code(Error::InvalidArguments), CorvantaTcpRequest(std::string()),
                        CorvantaTcpResponse());
     }
     return;
@@ -310,12 +301,12 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
   boost::system::error_code error;
   {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
-    if (connectionState_ == 2) {
+    if (connectionState_ == StateFailed) {
       failed = true;
       error = lastError_;
     } else {
       context.requestId = nextRequestId_++;
-      if (connectionState_ == 1) {
+      if (connectionState_ == StateConnected) {
         const std::uint64_t now = clock_();
         takeExpired_(now, expired);
         markSent_(context, now);
@@ -330,7 +321,7 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
     if (context.callback) context.callback(error, *context.request, CorvantaTcpResponse());
     return;
   }
-  completeAll_(expired, protocolError(kRequestTimeout));
+  completeAll_(expired, make_error_code(Error::RequestTimeout));
 }
 
 void CorvantaTcpConnection::sendRequest(const Context& context) {
@@ -391,7 +382,7 @@ void CorvantaTcpConnection::expireRequests() {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
     takeExpired_(clock_(), expired);
   }
-  completeAll_(expired, protocolError(kRequestTimeout));
+  completeAll_(expired, make_error_code(Error::RequestTimeout));
 }
 
 void CorvantaTcpConnection::onConnected() {
@@ -400,7 +391,7 @@ void CorvantaTcpConnection::onConnected() {
   bool failed = false;
   {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
-    if (connectionState_ == 2) {
+    if (connectionState_ == StateFailed) {
       // Failed before the socket came up (abortAll from outside).
       failed = true;
       error = lastError_;
@@ -411,7 +402,7 @@ void CorvantaTcpConnection::onConnected() {
         markSent_(it->second, now);
         sendRequest(it->second);
       }
-      connectionState_ = 1;
+      connectionState_ = StateConnected;
       error = boost::system::error_code();
     }
     if (connectRequested_ && !connectCompleted_) {
@@ -448,13 +439,13 @@ void CorvantaTcpConnection::onCommunicationFailure(const boost::system::error_co
   abortAll(error);
 }
 
-void CorvantaTcpConnection::onConnectionLost() { abortAll(protocolError(kConnectionLost)); }
+void CorvantaTcpConnection::onConnectionLost() { abortAll(make_error_code(Error::ConnectionLost)); }
 
 void CorvantaTcpConnection::abortAll(const boost::system::error_code& error) {
   std::vector<Context> pending;
   {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
-    connectionState_ = 2;
+    connectionState_ = StateFailed;
     if (!lastErrorFinal_) lastError_ = error;
     pending.reserve(contexts_.size());
     for (boost::unordered_map<std::uint32_t, Context>::iterator it = contexts_.begin();
@@ -470,7 +461,7 @@ void CorvantaTcpConnection::abortAll(const boost::system::error_code& error) {
 void CorvantaTcpConnection::failConnection(const boost::system::error_code& error) {
   {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
-    if (connectionState_ != 2) {
+    if (connectionState_ != StateFailed) {
       lastError_ = error;
       lastErrorFinal_ = true;
     }
@@ -522,12 +513,12 @@ int CorvantaTcpConnection::resultCode(const Json::Value& body) {
     return -1;  // not text: names no known outcome
   }
   if (text == "done") return 0;
-  if (text == "unauthorized") return kUnauthorized;
-  if (text == "path_find_fail") return kPathFindFail;
-  if (text == "unsupported_command") return kUnsupportedCommand;
-  if (text == "invalid_arguments") return kInvalidArguments;
-  if (text == "out_of_resource") return kOutOfResource;
-  if (text == "operation_fail") return kOperationFail;
+  if (text == "unauthorized") return valueOf(Error::UnauthorizedRequest);
+  if (text == "path_find_fail") return valueOf(Error::PathFindFail);
+  if (text == "unsupported_command") return valueOf(Error::UnsupportedCommand);
+  if (text == "invalid_arguments") return valueOf(Error::InvalidArguments);
+  if (text == "out_of_resource") return valueOf(Error::OutOfResource);
+  if (text == "operation_fail") return valueOf(Error::OperationFail);
   return -1;
 }
 

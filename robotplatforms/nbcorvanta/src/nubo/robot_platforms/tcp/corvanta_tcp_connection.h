@@ -163,11 +163,13 @@ private:
   static void completeAll_(const std::vector<Context>& contexts,
                            const boost::system::error_code& error);
 
+  enum ConnectionState { StateConnecting, StateConnected, StateFailed };
+
   boost::mutex connectionLock_;
   std::uint32_t nextRequestId_;
   boost::unordered_map<std::uint32_t, Context> contexts_;
   ConnectCallback connectCallback_;
-  int connectionState_;  // 0 connecting, 1 connected, 2 failed
+  ConnectionState connectionState_;
   boost::system::error_code lastError_;
 
   bool connectRequested_;

@@ -11,7 +11,7 @@ namespace nubo { namespace robot_platforms { namespace tcp_handle { namespace de
 namespace json = nubo::system::serialization::json;
 
 boost::system::error_code parseInvalidError() {
-  return boost::system::error_code(9, nubo::robot_platforms::corvanta::error_category());
+  return make_error_code(nubo::robot_platforms::corvanta::Error::ParseInvalid);
 }
 
 bool body_decoder_<bool>::decode(const Json::Value& body) {
