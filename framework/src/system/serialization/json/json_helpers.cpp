@@ -55,6 +55,20 @@ std::uint64_t parseMagnitude(const std::string& text, bool& negative) {
 
 }  // namespace
 
+bool parseJson(const char* begin, const char* end, Json::Value& root) {
+  static const char kEmpty[] = "";
+  if (begin == end) begin = end = kEmpty;  // the reader is not given null pointers
+  try {
+    Json::Reader reader;
+    if (reader.parse(begin, end, root, false)) return true;
+  } catch (...) {
+    // The reader throws for nesting deeper than its limit, and may run out of
+    // memory; either way the text is no document.
+  }
+  root = Json::Value();
+  return false;
+}
+
 Json::Value uint64ToJsonStringValue(unsigned long long value) {
   return Json::Value(std::to_string(value));
 }

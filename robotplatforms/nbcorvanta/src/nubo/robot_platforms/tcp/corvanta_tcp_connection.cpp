@@ -11,6 +11,7 @@
 
 #include "core/error_code.h"
 #include "system/serialization/json/json_convert.h"
+#include "system/serialization/json/json_helpers.h"
 #include "system/util/clock.h"
 #include "system/util/log_manager.h"
 #include "system/util/log_scope.h"
@@ -217,14 +218,8 @@ void CorvantaTcpConnectionHandler::onResponseReceived(
     const boost::shared_ptr<CorvantaTcpConnection>& connection, const std::string& frame) {
   logger().debug_out("Recevied response: %s", frame.c_str());
   Json::Value value;
-  bool parsed = false;
-  try {
-    Json::Reader reader;
-    parsed = reader.parse(frame.data(), frame.data() + frame.size(), value, false);
-  } catch (const std::exception&) {
-    parsed = false;  // e.g. nesting deeper than the reader allows
-  }
-  if (!parsed) {
+  if (!nubo::system::serialization::json::parseJson(frame.data(), frame.data() + frame.size(),
+                                                    value)) {
     logger().warn_out("Received corrupted response: %s", frame.c_str());
     return;
   }
