@@ -255,6 +255,13 @@ std::vector<unsigned char> read_all_bytes(const std::string& path) {
   return bytes;
 }
 
+bool try_read_all_bytes(const std::string& path, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  if (read_measured(path, bytes)) return true;
+  std::vector<unsigned char>().swap(bytes);
+  return false;
+}
+
 bool write_all_bytes(const std::string& path, const unsigned char* bytes, unsigned int count) {
   return write_bytes(path, bytes, count);
 }
