@@ -278,6 +278,8 @@ TEST_F(FileUtilsTest, TryReadAllBytesTellsAnEmptyFileFromAFailedRead) {
   out = Bytes{1, 2};
   EXPECT_FALSE(try_read_all_bytes(dir_, out));  // a directory has no bytes to read
   EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(try_read_all_bytes("/dev/null", out));  // nor has a device a length
+  EXPECT_TRUE(read_all_bytes(dir_).empty());
 }
 
 TEST_F(FileUtilsTest, ReadAllLines) {
