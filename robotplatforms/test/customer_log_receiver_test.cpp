@@ -399,8 +399,8 @@ TEST_F(CustomerLogReceiverTest, EachReadStartsAfterTheLastRecordReceived) {
         break;
     }
   }
-  EXPECT_EQ("svc-1", receiver.lastRecvStatus().serviceUuid);
-  EXPECT_EQ(12, receiver.lastRecvStatus().lastRecvSeqNum);
+  EXPECT_EQ("svc-1", receiver.getLastRecvStatus().serviceUuid);
+  EXPECT_EQ(12, receiver.getLastRecvStatus().lastRecvSeqNum);
 }
 
 TEST_F(CustomerLogReceiverTest, AnExplicitStartIsUsedUpByAReadThatFails) {
@@ -409,7 +409,7 @@ TEST_F(CustomerLogReceiverTest, AnExplicitStartIsUsedUpByAReadThatFails) {
   receiver.setNextReadStartSeqNum(100);
   service.queue({0, "Ok", true});
   EXPECT_EQ("OperationFailException", thrownBy([&] { read(); }).type);
-  EXPECT_EQ(5, receiver.lastRecvStatus().lastRecvSeqNum);
+  EXPECT_EQ(5, receiver.getLastRecvStatus().lastRecvSeqNum);
   read();
   EXPECT_EQ((std::vector<long long>{-1, 100, 6}), service.starts());
 }
@@ -467,7 +467,7 @@ TEST_F(CustomerLogReceiverTest, InitFailsWhileTheServiceStops) {
   other.lastRecvStatus.lastRecvSeqNum = 90;
   EXPECT_EQ(clm::ResultCodeServiceStopping, receiver.init(other));
   EXPECT_FALSE(receiver.isInitialized());
-  EXPECT_EQ(40, receiver.lastRecvStatus().lastRecvSeqNum);
+  EXPECT_EQ(40, receiver.getLastRecvStatus().lastRecvSeqNum);
   // Reads do not depend on being initialised.
   read();
   EXPECT_EQ((std::vector<long long>{41}), service.starts());

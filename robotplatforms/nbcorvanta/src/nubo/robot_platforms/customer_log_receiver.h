@@ -58,7 +58,7 @@ public:
                                             unsigned int maxCount);
 
   bool isInitialized() const { return initialized_; }
-  const CustomerLogReceiverLastRecvStatus& lastRecvStatus() const { return lastRecvStatus_; }
+  const CustomerLogReceiverLastRecvStatus& getLastRecvStatus() const { return lastRecvStatus_; }
 
 private:
   long long resolveReadStartSeqNum_();

@@ -15,7 +15,7 @@ void checkServiceEnvelope(const Json::Value& reply) {
   if (!result.isString()) {
     CorvantaErrorHandler::bad_response();
   }
-  const std::string text = result.asString();
+  const std::string text = json::toString(result);
   if (text == "success") {
     return;
   }
@@ -31,7 +31,7 @@ void checkServiceEnvelope(const Json::Value& reply) {
   if (!code.isString() || !message.isString()) {
     CorvantaErrorHandler::bad_response();
   }
-  CorvantaErrorHandler::error(code.asString(), message.asString());
+  CorvantaErrorHandler::error(json::toString(code), json::toString(message));
 }
 
 }}}  // namespace nubo::robot_platforms::detail
