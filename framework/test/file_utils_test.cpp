@@ -263,6 +263,25 @@ TEST_F(FileUtilsTest, ReadAllTextStopsAtZeroByte) {
   EXPECT_EQ(read_all_text(at("")), "");
 }
 
+TEST_F(FileUtilsTest, TryReadAllBytesTellsAnEmptyFileFromAFailedRead) {
+  const Bytes bytes{'a', 0, 'b'};
+  ASSERT_TRUE(write_all_bytes(at("f"), bytes));
+  ASSERT_TRUE(write_all_bytes(at("empty"), nullptr, 0));
+  Bytes out{1, 2};
+  EXPECT_TRUE(try_read_all_bytes(at("f"), out));
+  EXPECT_EQ(out, bytes);
+  EXPECT_TRUE(try_read_all_bytes(at("empty"), out));
+  EXPECT_TRUE(out.empty());
+  out = Bytes{1, 2};
+  EXPECT_FALSE(try_read_all_bytes(at("missing"), out));
+  EXPECT_TRUE(out.empty());
+  out = Bytes{1, 2};
+  EXPECT_FALSE(try_read_all_bytes(dir_, out));  // a directory has no bytes to read
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(try_read_all_bytes("/dev/null", out));  // nor has a device a length
+  EXPECT_TRUE(read_all_bytes(dir_).empty());
+}
+
 TEST_F(FileUtilsTest, ReadAllLines) {
   put("f", "a\r\n\nb\r\n");
   EXPECT_EQ(read_all_lines(at("f")), (Names{"a", "", "b"}));

@@ -44,10 +44,16 @@ long long measure(std::FILE* f) {
 
 // Reads exactly `size` bytes from the start of the file into `out`. False on
 // a short read (the file shrank, or an error).
+//
+// Only regular files are read: the end position of a directory is no length
+// (on some file systems it is the largest offset there is) and must not size
+// a buffer.
 template <typename Buffer>
 bool read_measured(const std::string& path, Buffer& out) {
   FileCloser f{std::fopen(path.c_str(), "rb")};
   if (f.file == nullptr) return false;
+  struct stat status;
+  if (::fstat(fileno(f.file), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   const long long size = measure(f.file);
   if (size < 0) return false;
   if (static_cast<unsigned long long>(size) > out.max_size()) return false;
@@ -253,6 +259,13 @@ std::vector<unsigned char> read_all_bytes(const std::string& path) {
   std::vector<unsigned char> bytes;
   if (!read_measured(path, bytes)) return std::vector<unsigned char>();
   return bytes;
+}
+
+bool try_read_all_bytes(const std::string& path, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  if (read_measured(path, bytes)) return true;
+  std::vector<unsigned char>().swap(bytes);
+  return false;
 }
 
 bool write_all_bytes(const std::string& path, const unsigned char* bytes, unsigned int count) {

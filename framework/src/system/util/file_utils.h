@@ -57,8 +57,16 @@ std::vector<std::string> read_all_lines(const std::string& path);
 // an empty file and false.
 bool write_all_text(const std::string& path, const std::string& text);
 
-// The whole file; empty when it cannot be opened or a short read happens.
+// The whole file; empty when it cannot be opened, is not a regular file, or a
+// short read happens.
 std::vector<unsigned char> read_all_bytes(const std::string& path);
+// The whole file into `bytes`, which it replaces. True when every byte of the
+// file was read (an empty file gives true and no bytes); false, with `bytes`
+// empty, when the path is not a regular file (a directory, a device), the
+// file cannot be opened or measured, does not fit in memory, or fewer bytes
+// than its length can be read. For callers that must tell an empty file from
+// a failed read.
+bool try_read_all_bytes(const std::string& path, std::vector<unsigned char>& bytes);
 // Creates or truncates the file and writes the bytes. True when all were
 // written and the file closed cleanly, also for a count of 0.
 bool write_all_bytes(const std::string& path, const unsigned char* bytes, unsigned int count);

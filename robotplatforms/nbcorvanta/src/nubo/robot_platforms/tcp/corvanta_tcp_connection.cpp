@@ -44,6 +44,45 @@ std::string styled(const Json::Value& value) {
   return logs(nubo::system::util::LogLevelWarn) ? value.toStyledString() : std::string();
 }
 
+// Requests whose arguments carry what the robot is told in confidence: the
+// network options (passwords among them) and configuration documents. Their
+// debug line shows the request with those values replaced.
+struct ConfidentialArguments {
+  const char* command;
+  const char* member;    // of "args"
+  bool keepMemberNames;  // show the option names, hide only their values
+};
+
+const ConfidentialArguments kConfidentialArguments[] = {
+    {"confignetwork", "option", true},
+    {"updatebinaryconfig", "config_to_update", false},
+    {"updaterobotconfig", "custom_config", false},
+};
+
+const char* const kHiddenValue = "***";
+
+// The text of the "Sending request" line: the wire text itself, or for the
+// requests above the same request with the confidential values hidden.
+std::string loggedRequestText(const Json::Value& request, const std::string& wireText) {
+  const Json::Value& command = json::member(request, "command");
+  if (!command.isString()) return wireText;
+  const std::string name = command.asString();
+  for (const ConfidentialArguments& entry : kConfidentialArguments) {
+    if (name != entry.command) continue;
+    Json::Value shown = request;
+    Json::Value& args = shown["args"];
+    if (!args.isObject() || !args.isMember(entry.member)) return wireText;
+    Json::Value& hidden = args[entry.member];
+    if (entry.keepMemberNames && hidden.isObject()) {
+      for (const std::string& key : hidden.getMemberNames()) hidden[key] = kHiddenValue;
+    } else if (!hidden.isNull()) {
+      hidden = kHiddenValue;
+    }
+    return Json::FastWriter().write(shown);
+  }
+  return wireText;
+}
+
 using corvanta::Error;
 
 boost::system::error_code protocolError(int value) {
@@ -324,7 +363,9 @@ void CorvantaTcpConnection::sendRequest(const Context& context) {
       json::Serializer<boost::shared_ptr<CorvantaTcpRequest> >::serialize(context.request);
   value["request_id"] = Json::Value(static_cast<Json::UInt>(context.requestId));
   const std::string text = Json::FastWriter().write(value);
-  logger().debug_out("Sending request: %s", text.c_str());
+  if (logs(nubo::system::util::LogLevelDebug)) {
+    logger().debug_out("Sending request: %s", loggedRequestText(value, text).c_str());
+  }
   static const std::uint8_t kTerminator[4] = {0x0D, 0x0A, 0x0D, 0x0A};
   {
     boost::lock_guard<boost::mutex> guard(transmitLock_);
