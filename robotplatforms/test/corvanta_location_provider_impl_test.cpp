@@ -1,3 +1,4 @@
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "features/motion_json.h"
 #include "motion_feature_test_support.h"
 #include "nubo/robot_platforms/corvanta_location_provider_impl.h"
+#include "tcp_client_test_support.h"
 
 namespace {
 
@@ -35,7 +37,9 @@ using nubo::features::location_provider::PointPDF;
 using nubo::robot_platforms::detail::CorvantaAsyncClient;
 using nubo::robot_platforms::detail::CorvantaLocationProviderImpl;
 using nubo::robot_platforms::detail::CorvantaRequestTiming;
+using nubo::testing::compactJson;
 using nubo::testing::jsonOf;
+using nubo::testing::onlyArgumentsOf;
 using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
@@ -227,6 +231,58 @@ TEST_F(LocationProviderTest, FailedHomePoseRequestLeavesThePoseAlone) {
   Pose pose = kPose;
   EXPECT_THROW(provider->getHomePose(pose), nubo::robot_platforms::ConnectionLostException);
   EXPECT_EQ(kPose, pose);
+}
+
+// ---- Over the controller's TCP client ----------------------------------------
+
+class LocationProviderOverTcpTest : public nubo::testing::ConnectedClientTest {
+protected:
+  boost::shared_ptr<CorvantaLocationProviderImpl> provider =
+      boost::make_shared<CorvantaLocationProviderImpl>(client);
+};
+
+TEST_F(LocationProviderOverTcpTest, RequestsRepliesFailuresAndTimeOut) {
+  fake.answer("getpose", jsonOf(R"({"x": 1.5, "y": -2.25, "z": 0.5, "yaw": 0.75, "pitch": 0.125,
+                                    "roll": -0.5})"));
+  fake.answer("setpose", jsonOf(R"({"code": 1, "codestr": "done"})"));
+  fake.answer("clearmap", jsonOf(R"({"code": 0, "codestr": "done"})"));
+  fake.answer("gethomepose", jsonOf(R"({"optional": false})"));
+  fake.answer("getlocalization", jsonOf(R"({"code": 0, "codestr": "unsupported_command"})"));
+
+  EXPECT_EQ(kPose, provider->getPose());
+  EXPECT_TRUE(provider->setPose(kPose));
+  EXPECT_EQ(compactJson(jsonOf(R"({"x": 1.5, "y": -2.25, "z": 0.5, "yaw": 0.75, "pitch": 0.125,
+                                   "roll": -0.5})")),
+            compactJson(onlyArgumentsOf(fake, "setpose")));
+  // "code" 0 with "done": the robot's false, not a failure.
+  EXPECT_FALSE(provider->clearMap(MapKindSweepMap));
+  EXPECT_EQ(Json::Value(10), onlyArgumentsOf(fake, "clearmap"));
+  Pose pose = kPose;
+  EXPECT_FALSE(provider->getHomePose(pose));
+  EXPECT_EQ(kPose, pose);
+  nubo::testing::expectPlatformException([&] { provider->getMapLocalization(); },
+                                         "UnsupportedCommandException", "unsupported command");
+
+  // An unanswered request, with a short time-out.
+  const auto impatient =
+      boost::make_shared<CorvantaLocationProviderImpl>(client, nubo::testing::shortTiming());
+  nubo::testing::expectPlatformException([&] { impatient->getLocalizationQuality(); },
+                                         "ConnectionTimeOutException", "connection timeout");
+  EXPECT_EQ(1u, nubo::testing::requestsOf(fake, "getlocalizationquality").size());
+  // The connection is still good afterwards.
+  EXPECT_EQ(kPose, provider->getPose());
+}
+
+// The library's own time-out: a robot that does not answer is given 30 s.
+// The one test that waits that long.
+TEST_F(LocationProviderOverTcpTest, UnansweredRequestTimesOutAfterThirtySeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  nubo::testing::expectPlatformException([&] { provider->getLocation(); },
+                                         "ConnectionTimeOutException", "connection timeout");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(30000));
+  EXPECT_LT(waited, std::chrono::milliseconds(60000));
+  EXPECT_EQ(1u, nubo::testing::requestsOf(fake, "getlocation").size());
 }
 
 }  // namespace

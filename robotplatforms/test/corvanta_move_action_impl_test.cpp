@@ -15,10 +15,13 @@
 
 #include "core/error_code.h"
 #include "core/exceptions.h"
+#include "features/actions/sweep_move_action.h"
 #include "features/location_provider/bitmap_map.h"
 #include "motion_feature_test_support.h"
 #include "nubo/robot_platforms/corvanta_move_action_impl.h"
+#include "nubo/robot_platforms/corvanta_action_factory.h"
 #include "nubo/robot_platforms/corvanta_sweep_action_impl.h"
+#include "tcp_client_test_support.h"
 
 namespace {
 
@@ -377,6 +380,55 @@ TEST(WaitUntilDoneTest, WaitsOneSecondBetweenRequestsByDefault) {
   for (std::size_t i = 1; i < times.size(); ++i) {
     EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(1000)) << i;
   }
+}
+
+// ---- Over the controller's TCP client ----------------------------------------
+
+class RemoteActionOverTcpTest : public nubo::testing::ConnectedClientTest {};
+
+TEST_F(RemoteActionOverTcpTest, QueriesByIdFailuresAndTimeOut) {
+  using nubo::robot_platforms::detail::CorvantaActionFactory;
+  using nubo::robot_platforms::detail::objects::MoveActionInfo;
+  nubo::actions::MoveAction action =
+      CorvantaActionFactory::constructAction(client, MoveActionInfo(0, 77, "", 5));
+  nubo::actions::SweepMoveAction sweep =
+      nubo::core::detail::action_caster<nubo::actions::SweepMoveAction>::cast(action);
+  ASSERT_TRUE(sweep.getImpl());
+
+  int statusCalls = 0;
+  fake.respond("actionstatus", [&statusCalls](const Json::Value& request) {
+    return nubo::testing::FakeReply::result(
+        request, jsonOf(statusCalls++ < 2 ? R"({"code": 1})" : R"({"code": 2})"));
+  });
+  fake.answer("actionstage", Json::Value("SWEEP_SWEEPING"));
+  fake.answer("pauseaction", jsonOf(R"({"code": 0, "codestr": "done"})"));
+  fake.answer("getknownarea",
+              jsonOf(R"({"min_x": -1.0, "min_y": -2.0, "max_x": 3.0, "max_y": 4.0})"));
+  fake.answer("cancelaction", jsonOf(R"({"code": 0, "codestr": "invalid_arguments"})"));
+
+  EXPECT_EQ(nubo::core::ActionStatusRunning, sweep.getStatus());
+  EXPECT_EQ("SWEEP_SWEEPING", sweep.getStage());
+  sweep.pause();
+  const Rectangle area = sweep.getSweepMapArea(MapTypeBitmap8Bit);
+  EXPECT_EQ(-1.0f, area.x());
+  EXPECT_EQ(6.0f, area.height());
+  for (const char* command : {"actionstatus", "actionstage", "pauseaction"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Json::Value(77), nubo::testing::onlyArgumentsOf(fake, command)["id"]);
+  }
+  EXPECT_EQ(Json::Value(10), nubo::testing::onlyArgumentsOf(fake, "getknownarea")["kind"]);
+  nubo::testing::expectPlatformException([&] { sweep.cancel(); }, "InvalidArgumentsException",
+                                         "invalid arguments");
+
+  // Waiting for the end over the wire: running once more, then finished.
+  CorvantaSweepActionImpl quick(client, 77, "SweepSpotAction", kQuickPolling);
+  EXPECT_EQ(nubo::core::ActionStatusFinished, quick.waitUntilDone());
+  EXPECT_EQ(3u, nubo::testing::requestsOf(fake, "actionstatus").size());
+
+  CorvantaSweepActionImpl impatient(client, 77, "SweepSpotAction", nubo::testing::shortTiming());
+  nubo::testing::expectPlatformException([&] { impatient.getSweepTime(); },
+                                         "ConnectionTimeOutException", "connection timeout");
+  EXPECT_EQ(1u, nubo::testing::requestsOf(fake, "getsweeptimebyid").size());
 }
 
 }  // namespace

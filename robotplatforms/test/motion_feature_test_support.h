@@ -24,6 +24,7 @@
 
 #include "core/error_code.h"
 #include "core/exceptions.h"
+#include "fake_controller.h"
 #include "nubo/robot_platforms/corvanta_request_timing.h"
 #include "recording_transport.h"
 #include "sync_helpers.h"
@@ -213,6 +214,29 @@ void runRequestRow(const RequestRow<Subject>& row, const SubjectFactory<Subject>
     const boost::shared_ptr<Subject> subject = make(transport, timingOf(30000));
     EXPECT_THROW(row.call(*subject), RefusedToStart);
   }
+}
+
+// The request frames of `command` that the fake controller received.
+inline std::vector<Json::Value> requestsOf(const FakeController& fake, const std::string& command) {
+  std::vector<Json::Value> found;
+  for (const Json::Value& request : fake.requests()) {
+    if (request.isObject() && request["command"] == Json::Value(command)) found.push_back(request);
+  }
+  return found;
+}
+
+// The "args" of the only request frame of `command` (null when there is no
+// such frame, with a failure when there is not exactly one).
+inline Json::Value onlyArgumentsOf(const FakeController& fake, const std::string& command) {
+  const std::vector<Json::Value> found = requestsOf(fake, command);
+  EXPECT_EQ(1u, found.size()) << command;
+  return found.empty() ? Json::Value() : found[0]["args"];
+}
+
+// The time-out that the end-to-end tests give a request the fake controller
+// does not answer.
+inline nubo::robot_platforms::detail::CorvantaRequestTiming shortTiming() {
+  return nubo::robot_platforms::detail::CorvantaRequestTiming(200, boost::chrono::milliseconds(1));
 }
 
 // The name generator of the row tables.
