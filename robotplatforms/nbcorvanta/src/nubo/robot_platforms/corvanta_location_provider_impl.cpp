@@ -20,7 +20,7 @@ using nubo::features::location_provider::PointPDF;
 
 CorvantaLocationProviderImpl::CorvantaLocationProviderImpl(
     boost::shared_ptr<CorvantaAsyncClient> client, const CorvantaRequestTiming& timing)
-    : client_(std::move(client)), timing_(timing) {}
+    : client_(checkedClient(std::move(client))), timing_(timing) {}
 
 CorvantaLocationProviderImpl::~CorvantaLocationProviderImpl() {}
 

@@ -28,7 +28,8 @@ class CorvantaLocationProviderImpl : public nubo::features::detail::LocationProv
 public:
   typedef nubo::features::detail::LocationProviderImpl::Rectangle Rectangle;
 
-  // Keeps the client; sends nothing.
+  // Keeps the client; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   explicit CorvantaLocationProviderImpl(
       boost::shared_ptr<CorvantaAsyncClient> client,
       const CorvantaRequestTiming& timing = CorvantaRequestTiming());

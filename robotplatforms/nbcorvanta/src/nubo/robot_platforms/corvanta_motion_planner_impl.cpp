@@ -19,7 +19,7 @@ using objects::MoveActionInfo;
 
 CorvantaMotionPlannerImpl::CorvantaMotionPlannerImpl(boost::shared_ptr<CorvantaAsyncClient> client,
                                                      const CorvantaRequestTiming& timing)
-    : client_(std::move(client)), timing_(timing) {}
+    : client_(checkedClient(std::move(client))), timing_(timing) {}
 
 CorvantaMotionPlannerImpl::~CorvantaMotionPlannerImpl() {}
 

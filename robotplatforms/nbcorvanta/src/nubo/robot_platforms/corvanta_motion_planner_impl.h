@@ -30,7 +30,8 @@ class CorvantaMotionPlannerImpl : public nubo::features::detail::MotionPlannerIm
 public:
   typedef nubo::features::detail::MotionPlannerImpl::Rectangle Rectangle;
 
-  // Keeps the client; sends nothing. The actions it returns wait as
+  // Keeps the client; sends nothing (an empty client pointer:
+  // InvalidArgumentsException "no transport client"). The actions it returns wait as
   // `timing` says, too.
   explicit CorvantaMotionPlannerImpl(boost::shared_ptr<CorvantaAsyncClient> client,
                                      const CorvantaRequestTiming& timing = CorvantaRequestTiming());

@@ -13,7 +13,10 @@ using nubo::system::util::Void;
 CorvantaMoveActionImpl::CorvantaMoveActionImpl(boost::shared_ptr<CorvantaAsyncClient> client,
                                                unsigned int actionId, const std::string& actionName,
                                                const CorvantaRequestTiming& timing)
-    : client_(std::move(client)), actionId_(actionId), actionName_(actionName), timing_(timing) {}
+    : client_(checkedClient(std::move(client))),
+      actionId_(actionId),
+      actionName_(actionName),
+      timing_(timing) {}
 
 CorvantaMoveActionImpl::~CorvantaMoveActionImpl() {}
 

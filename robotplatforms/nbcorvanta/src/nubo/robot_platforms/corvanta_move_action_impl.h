@@ -20,7 +20,8 @@ namespace nubo { namespace robot_platforms { namespace detail {
 // reports).
 class CorvantaMoveActionImpl : public nubo::actions::detail::MoveActionImpl {
 public:
-  // Keeps the client, id and name; sends nothing.
+  // Keeps the client, id and name; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   CorvantaMoveActionImpl(boost::shared_ptr<CorvantaAsyncClient> client, unsigned int actionId,
                          const std::string& actionName,
                          const CorvantaRequestTiming& timing = CorvantaRequestTiming());

@@ -9,7 +9,7 @@ using detail::Callback;
 CorvantaMovementController::CorvantaMovementController(
     boost::shared_ptr<detail::CorvantaAsyncClient> client,
     const detail::CorvantaRequestTiming& timing)
-    : client_(std::move(client)), timing_(timing) {}
+    : client_(detail::checkedClient(std::move(client))), timing_(timing) {}
 
 CorvantaMovementController::~CorvantaMovementController() {}
 

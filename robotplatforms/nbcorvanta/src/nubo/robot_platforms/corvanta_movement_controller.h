@@ -19,7 +19,8 @@ namespace nubo { namespace robot_platforms {
 // once.
 class CorvantaMovementController : public nubo::features::MovementController {
 public:
-  // Keeps the client; sends nothing.
+  // Keeps the client; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   explicit CorvantaMovementController(
       boost::shared_ptr<detail::CorvantaAsyncClient> client,
       const detail::CorvantaRequestTiming& timing = detail::CorvantaRequestTiming());

@@ -2,8 +2,11 @@
 #define NUBO_ROBOT_PLATFORMS_CORVANTA_REQUEST_TIMING_H
 
 #include <boost/chrono/duration.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include "core/error_handler.h"
+#include "core/exceptions.h"
+#include "nubo/robot_platforms/tcp/corvanta_async_client.h"
 #include "system/util/async_synchronizer.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
@@ -25,6 +28,17 @@ struct CorvantaRequestTiming {
   CorvantaRequestTiming(int requestTimeoutMs, boost::chrono::milliseconds statusPollInterval)
       : requestTimeoutMs(requestTimeoutMs), statusPollInterval(statusPollInterval) {}
 };
+
+// The transport client that an object making requests is built over;
+// InvalidArgumentsException "no transport client" for an empty pointer, so
+// such an object fails when it is built instead of on its first request.
+inline boost::shared_ptr<CorvantaAsyncClient> checkedClient(
+    boost::shared_ptr<CorvantaAsyncClient> client) {
+  if (!client) {
+    throw nubo::robot_platforms::InvalidArgumentsException("no transport client");
+  }
+  return client;
+}
 
 // Starts one transport operation and blocks until it completes or the
 // timing's request time-out has passed; the completed value, or the

@@ -15,7 +15,9 @@ CorvantaSweepActionImpl::CorvantaSweepActionImpl(boost::shared_ptr<CorvantaAsync
                                                  unsigned int actionId,
                                                  const std::string& actionName,
                                                  const CorvantaRequestTiming& timing)
-    : client_(std::move(client)), inner_(client_, actionId, actionName, timing), timing_(timing) {}
+    : client_(checkedClient(std::move(client))),
+      inner_(client_, actionId, actionName, timing),
+      timing_(timing) {}
 
 CorvantaSweepActionImpl::~CorvantaSweepActionImpl() {}
 

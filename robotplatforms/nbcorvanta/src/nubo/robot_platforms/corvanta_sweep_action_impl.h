@@ -22,7 +22,8 @@ namespace nubo { namespace robot_platforms { namespace detail {
 // construction.
 class CorvantaSweepActionImpl : public nubo::actions::detail::SweepMoveActionImpl {
 public:
-  // Keeps the client, id and name; sends nothing.
+  // Keeps the client, id and name; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   CorvantaSweepActionImpl(boost::shared_ptr<CorvantaAsyncClient> client, unsigned int actionId,
                           const std::string& actionName,
                           const CorvantaRequestTiming& timing = CorvantaRequestTiming());

@@ -24,7 +24,7 @@ using objects::MoveActionInfo;
 
 CorvantaSweepMotionPlannerImpl::CorvantaSweepMotionPlannerImpl(
     boost::shared_ptr<CorvantaAsyncClient> client, const CorvantaRequestTiming& timing)
-    : client_(std::move(client)),
+    : client_(checkedClient(std::move(client))),
       inner_(boost::make_shared<CorvantaMotionPlannerImpl>(client_, timing)),
       timing_(timing) {}
 

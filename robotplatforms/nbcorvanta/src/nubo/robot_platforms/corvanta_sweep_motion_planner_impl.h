@@ -29,6 +29,7 @@ public:
   typedef nubo::features::detail::SweepMotionPlannerImpl::Rectangle Rectangle;
 
   // Keeps the client and builds the inner planner over it; sends nothing.
+  // An empty client pointer: InvalidArgumentsException "no transport client".
   explicit CorvantaSweepMotionPlannerImpl(
       boost::shared_ptr<CorvantaAsyncClient> client,
       const CorvantaRequestTiming& timing = CorvantaRequestTiming());
