@@ -29,15 +29,33 @@
 
 namespace nubo { namespace message {
 
+// The bounds of one topic. Without them a subscription that stops reading (or
+// asks for a very long time-out and goes away) makes its topic keep every
+// message from then on.
+//
+// The queue keeps at most kTopicMaxQueuedMessages messages and at most
+// kTopicMaxQueuedBytes bytes (each entry counted with its payload's own bytes,
+// see PayloadHeapBytes). Beyond either bound the oldest messages are dropped,
+// even if an ordered subscription has not read them: it reads on from the
+// oldest message kept, as the sequence numbers it receives show. The newest
+// message is always kept.
+//
+// A subscription's idle time-out is capped at kSubscriptionMaxTimeoutInSeconds
+// when it subscribes; its options() then show the capped value.
+constexpr std::size_t kTopicMaxQueuedMessages = 10000;
+constexpr std::size_t kTopicMaxQueuedBytes = 16u * 1024u * 1024u;
+constexpr int kSubscriptionMaxTimeoutInSeconds = 3600;
+
 // A named topic of payload type T. It numbers every message it stores
 // (consecutively from 1), keeps messages while some attached subscription
 // still needs them, and serves them to its subscriptions: "at most once"
 // subscriptions get the newest message they have not seen, ordered ones every
 // message after the last one they received or acknowledged.
 //
-// Messages are stored only while someone is subscribed. Each publication
-// retires the subscriptions that have been idle (not created, read or
-// acknowledged) for longer than their time-out, measured on the topic's clock.
+// Messages are stored only while someone is subscribed, within the bounds
+// above. Each publication retires the subscriptions that have been idle (not
+// created, read or acknowledged) for longer than their time-out, measured on
+// the topic's clock.
 //
 // Operations with a trailing underscore are for the holder of a subscription,
 // who holds both the subscription's and this topic's mutex (Subscription::Lock).
@@ -65,7 +83,11 @@ public:
   };
 
   explicit Topic(const std::string& name)
-      : name_(name), closed_(false), lastSeqNum_(0), clock_(&detail::monotonicNowInMs) {}
+      : name_(name),
+        closed_(false),
+        lastSeqNum_(0),
+        queuedBytes_(0),
+        clock_(&detail::monotonicNowInMs) {}
 
   // Detaches every subscription still attached.
   ~Topic() {
@@ -106,7 +128,9 @@ public:
       if (subscriptions_.empty()) return;
       ++lastSeqNum_;
       messages_.push_back(message_entry_t{lastSeqNum_, message});
+      queuedBytes_ += footprint_(messages_.back());
       if (retireIdleSubscriptions_()) retireMessages_();
+      dropBeyondBounds_();
     }
     condition_.notify_all();
   }
@@ -121,6 +145,12 @@ public:
   message_seq_num_range_t storedSeqNumRange() const {
     boost::lock_guard<boost::mutex> lock(mutex_);
     return storedSeqNumRange_();
+  }
+
+  // The bytes the stored messages take, as the byte bound counts them.
+  std::size_t queuedBytes() const {
+    boost::lock_guard<boost::mutex> lock(mutex_);
+    return queuedBytes_;
   }
 
   // Replaces the time source of idle ages (milliseconds, monotonic); the
@@ -235,14 +265,14 @@ public:
   void retireMessages_() {
     if (subscriptions_.empty()) {
       messages_.clear();
+      queuedBytes_ = 0;
       return;
     }
     const Subscription<T>* slowest = *subscriptions_.begin();
     if (isOrderedQos(slowest->options_.qos)) {
-      while (!messages_.empty() && messages_.front().seqNum < slowest->lastAckSeqNum_)
-        messages_.pop_front();
+      while (!messages_.empty() && messages_.front().seqNum < slowest->lastAckSeqNum_) popFront_();
     } else {
-      while (messages_.size() > 1) messages_.pop_front();
+      while (messages_.size() > 1) popFront_();
     }
   }
 
@@ -281,6 +311,9 @@ private:
     s.topic_ = this;
     s.topicOwner_.swap(owner);
     s.options_ = options;
+    if (s.options_.timeoutInSeconds > kSubscriptionMaxTimeoutInSeconds) {
+      s.options_.timeoutInSeconds = kSubscriptionMaxTimeoutInSeconds;
+    }
     s.lastActiveTime_ = clock_();
     s.lastAckSeqNum_ = lastSeqNum_;
     subscriptions_.insert(&s);
@@ -308,6 +341,24 @@ private:
     return retired;
   }
 
+  static std::size_t footprint_(const message_entry_t& entry) {
+    return sizeof(message_entry_t) + PayloadHeapBytes<T>::of(entry.message.payload);
+  }
+
+  void popFront_() {
+    queuedBytes_ -= footprint_(messages_.front());
+    messages_.pop_front();
+  }
+
+  // Drops the oldest messages beyond the bounds of the queue; the newest
+  // stays.
+  void dropBeyondBounds_() {
+    while (messages_.size() > 1 &&
+           (messages_.size() > kTopicMaxQueuedMessages || queuedBytes_ > kTopicMaxQueuedBytes)) {
+      popFront_();
+    }
+  }
+
   typedef std::set<Subscription<T>*, SubscriptionComparer> SubscriptionSet;
 
   mutable boost::mutex mutex_;
@@ -317,6 +368,7 @@ private:
   std::int64_t lastSeqNum_;
   SubscriptionSet subscriptions_;
   message_queue_t messages_;
+  std::size_t queuedBytes_;  // footprint_ of every entry of messages_
   Clock clock_;
 };
 
