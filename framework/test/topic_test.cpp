@@ -421,6 +421,35 @@ TEST_F(TopicTest, AcceptedTimeOutIsCappedAtAnHour) {
   EXPECT_FALSE(topic_.hasSubscriptions());
 }
 
+// The retire listener runs once, after the publication that retires the
+// subscription, and follows the subscription when it moves.
+TEST_F(TopicTest, RetireListenerRunsOnceWhenTheTopicRetires) {
+  int idleCalls = 0;
+  int unsubscribedCalls = 0;
+  IntSubscription idle = topic_.subscribe(options(nubo::message::SubscriptionQosAtLeastOnce, 5));
+  ASSERT_TRUE(idle.notifyWhenRetired([&] {
+    ++idleCalls;
+    EXPECT_FALSE(topic_.hasSubscriptions());  // runs with no lock of the topic held
+  }));
+  {
+    IntSubscription gone = topic_.subscribe(options(nubo::message::SubscriptionQosAtMostOnce, 5));
+    ASSERT_TRUE(gone.notifyWhenRetired([&] { ++unsubscribedCalls; }));
+  }
+  IntSubscription moved(std::move(idle));
+  topic_.publish(message(1));
+  EXPECT_EQ(0, idleCalls);
+  advanceSeconds(6);
+  topic_.publish(message(2));
+  EXPECT_EQ(1, idleCalls);
+  EXPECT_FALSE(moved.isAttached());
+  topic_.publish(message(3));
+  EXPECT_EQ(1, idleCalls);
+  EXPECT_EQ(0, unsubscribedCalls);                              // destroyed, not retired
+  EXPECT_FALSE(moved.notifyWhenRetired([&] { ++idleCalls; }));  // retired already
+  IntSubscription detached;
+  EXPECT_FALSE(detached.notifyWhenRetired([&] { ++idleCalls; }));
+}
+
 TEST(SubscriptionTest, DefaultMoveAndTopicDestruction) {
   IntSubscription detached;
   EXPECT_FALSE(detached.isAttached());

@@ -123,16 +123,24 @@ public:
   // Stores the message under the next number and wakes the waiting readers;
   // drops it when nobody is subscribed.
   void publish(const Message<T>& message) {
+    std::vector<boost::function<void()> > retired;  // listeners of retired subscriptions
     {
       boost::lock_guard<boost::mutex> lock(mutex_);
       if (subscriptions_.empty()) return;
       ++lastSeqNum_;
       messages_.push_back(message_entry_t{lastSeqNum_, message});
       queuedBytes_ += footprint_(messages_.back());
-      if (retireIdleSubscriptions_()) retireMessages_();
+      if (retireIdleSubscriptions_(retired)) retireMessages_();
       dropBeyondBounds_();
     }
     condition_.notify_all();
+    for (std::size_t i = 0; i < retired.size(); ++i) {
+      try {
+        retired[i]();
+      } catch (...) {
+        // A listener must not throw; a publisher is not the place to report it.
+      }
+    }
   }
 
   // The number of the last stored message (0 before the first).
@@ -319,10 +327,10 @@ private:
     subscriptions_.insert(&s);
   }
 
-  // Retires every subscription idle for longer than its time-out. Returns
-  // whether any was retired. One pass: retiring one does not change whether
-  // another is idle.
-  bool retireIdleSubscriptions_() {
+  // Retires every subscription idle for longer than its time-out, taking
+  // their retire listeners. Returns whether any was retired. One pass:
+  // retiring one does not change whether another is idle.
+  bool retireIdleSubscriptions_(std::vector<boost::function<void()> >& listeners) {
     const std::int64_t now = clock_();
     bool retired = false;
     for (typename SubscriptionSet::iterator it = subscriptions_.begin();
@@ -333,6 +341,10 @@ private:
         boost::lock_guard<boost::mutex> subscriptionLock(s->mutex_);
         it = subscriptions_.erase(it);
         s->topic_ = nullptr;
+        if (s->retireListener_) {
+          listeners.push_back(boost::function<void()>());
+          listeners.back().swap(s->retireListener_);
+        }
         retired = true;
       } else {
         ++it;
@@ -404,6 +416,7 @@ Subscription<T>::Subscription(Subscription&& other) : Subscription() {
     std::swap(options_, other.options_);
     std::swap(lastActiveTime_, other.lastActiveTime_);
     std::swap(lastAckSeqNum_, other.lastAckSeqNum_);
+    retireListener_.swap(other.retireListener_);
     if (topic != nullptr) topic->subscriptions_.insert(this);
     return;
   }
@@ -421,6 +434,16 @@ Subscription<T>::~Subscription() {
     }
     owner.swap(topicOwner_);
   }
+}
+
+template <class T>
+bool Subscription<T>::notifyWhenRetired(const boost::function<void()>& listener) {
+  boost::function<void()> replaced;  // released after the mutex
+  boost::lock_guard<boost::mutex> lock(mutex_);
+  if (topic_ == nullptr) return false;
+  replaced.swap(retireListener_);
+  retireListener_ = listener;
+  return true;
 }
 
 template <class T>
