@@ -25,10 +25,11 @@ bool dir_exists(const std::string& path);
 // exists afterwards.
 bool dir_create(const std::string& path, bool recursive);
 
-// Copies the bytes of the regular file `from` to `to`, replacing `to`. The
-// copy is written under a temporary name next to `to` and renamed over it, so
-// a failed copy leaves `to` as it was. False when both paths simplify to the
-// same text.
+// Copies the bytes of the regular file `from` to `to`, replacing `to` as a
+// whole (nubo::system::io::ReplacingFile): a failed copy leaves `to` as it
+// was, a finished one is on the storage. The copy gets the permission bits of
+// `from`; a symbolic link at `to` is written through. False when both paths
+// simplify to the same text.
 bool file_copy(const std::string& from, const std::string& to);
 // Renames `from` to `to`, replacing `to`; across file systems it copies, then
 // deletes `from`. True without doing anything when both paths simplify to the
