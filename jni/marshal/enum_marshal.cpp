@@ -1,6 +1,5 @@
 #include "marshal/enum_marshal.h"
 
-#include <cstring>
 #include <string>
 
 #include "bridge/exception_translation.h"
