@@ -42,7 +42,7 @@ function(nbsdk_add_jvm_tests)
     get_filename_component(class ${test} NAME_WE)
     add_test(NAME jvm.${class}
              COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Xshare:auto -XX:+UseSerialGC
-                     -XX:TieredStopAtLevel=1 ${ARG_JVM_ARGS} -cp ${classpath}
+                     -XX:TieredStopAtLevel=1 -Xmx512m ${ARG_JVM_ARGS} -cp ${classpath}
                      org.junit.runner.JUnitCore ${ARG_PACKAGE}.${class})
     set_tests_properties(jvm.${class} PROPERTIES
       FAIL_REGULAR_EXPRESSION "WARNING in native method;WARNING: JNI local refs"
