@@ -310,17 +310,6 @@ std::vector<Case> imageEventAndLidarCases() {
       [](Subject& s) { s.startFirmwareUpgrade(Bytes{1}); },
       {callWith("asyncStartFirmwareUpgrade", list(bytesForm(Bytes{1})))},
       throws("OutOfResourceException", "out of resource")});
-  c.push_back(Case{"DepthCameraFramesAreNotOfferedYet",
-                   nullptr,
-                   [](Subject& s) {
-                     nubo::message::depth_camera::DepthCameraFrame frame;
-                     frame.cols = 2;
-                     frame.rows = 1;
-                     frame.data = {1.0f, 2.0f};
-                     s.publishDepthCamFrame(3, frame);
-                   },
-                   {},
-                   throws("UnsupportedCommandException", "unsupported command")});
   c.push_back(doneCase(
       "SendInternalEvent", "asyncSendInternalEvent",
       [](Subject& s) {

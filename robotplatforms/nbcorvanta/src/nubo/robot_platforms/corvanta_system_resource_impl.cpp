@@ -2,14 +2,21 @@
 
 #include <utility>
 
+#include "algorithm/depth_frame_projection.h"
 #include "core/error_handler.h"
 #include "core/exceptions.h"
+#include "nubo/robot_platforms/depth_camera_scan_thinning.h"
+#include "system/message/message_forms.h"
 #include "system/util/async_synchronizer.h"
+#include "system/util/clock.h"
 #include "system/util/file_utils.h"
+#include "system/util/string_utils.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace sr = nubo::features::system_resource;
+namespace dc = nubo::message::depth_camera;
+namespace json = nubo::system::serialization::json;
 using nubo::system::util::awaitFor;
 using nubo::system::util::Void;
 
@@ -24,10 +31,35 @@ template <class Exception>
   throw error;
 }
 
+std::uint64_t monotonicMilliseconds() {
+  return static_cast<std::uint64_t>(nubo::system::util::high_resolution_clock::get_time_in_ms());
+}
+
+const char kLegacyScanType[] = "nubo.message.deptch_camera.FlattenDepthCameraScan";
+const char kLandmarkScanType[] = "nubo.message.deptch_camera.FlattenDepthCameraScanV2";
+
+// Refuses a frame that is not a whole image before anything is sized from it.
+void checkFrame(const dc::DepthCameraFrame& frame) {
+  if (frame.rows <= 0 || frame.cols <= 0) {
+    raise<InvalidArgumentsException>("depth camera frame: rows and columns must be positive",
+                                     __func__, __LINE__);
+  }
+  if (static_cast<std::uint64_t>(frame.data.size()) <
+      static_cast<std::uint64_t>(frame.rows) * static_cast<std::uint64_t>(frame.cols)) {
+    raise<InvalidArgumentsException>("depth camera frame: fewer values than rows x columns",
+                                     __func__, __LINE__);
+  }
+}
+
 }  // namespace
 
 CorvantaSystemResourceImpl::CorvantaSystemResourceImpl(ClientPtr client, int timeoutMs)
-    : client_(std::move(client)), timeoutMs_(timeoutMs) {}
+    : lastDepthFrameMs_(0),
+      depthConfigRead_(false),
+      landmarkMode_(false),
+      clock_(&monotonicMilliseconds),
+      client_(std::move(client)),
+      timeoutMs_(timeoutMs) {}
 
 CorvantaSystemResourceImpl::~CorvantaSystemResourceImpl() {}
 
@@ -257,9 +289,77 @@ void CorvantaSystemResourceImpl::startFirmwareUpgrade(const std::vector<unsigned
   });
 }
 
-void CorvantaSystemResourceImpl::publishDepthCamFrame(
-    int, const nubo::message::depth_camera::DepthCameraFrame&) {
-  raise<UnsupportedCommandException>("unsupported command", __func__, __LINE__);
+void CorvantaSystemResourceImpl::setClock(const Clock& clock) {
+  std::lock_guard<std::mutex> lock(depthMutex_);
+  clock_ = clock ? clock : Clock(&monotonicMilliseconds);
+}
+
+bool CorvantaSystemResourceImpl::readDepthCamConfigurationOnce_() {
+  {
+    std::lock_guard<std::mutex> lock(depthMutex_);
+    if (depthConfigRead_) return true;
+  }
+  // The request and the parsing run without the lock; two threads may both
+  // read, and the first successful reading stays.
+  const std::string document = getRobotConfig();
+  DepthCamConfiguration configuration;
+  if (!readDepthCamConfiguration(document, configuration)) return false;
+  std::lock_guard<std::mutex> lock(depthMutex_);
+  if (!depthConfigRead_) {
+    depthCams_.swap(configuration.cameras);
+    landmarkMode_ = landmarkMode_ || configuration.landmarkMode;
+    depthConfigRead_ = true;
+  }
+  return true;
+}
+
+void CorvantaSystemResourceImpl::publishDepthCamFrame(int sensorId,
+                                                      const dc::DepthCameraFrame& frame) {
+  checkFrame(frame);
+  if (!readDepthCamConfigurationOnce_()) return;
+
+  depthCamParams camera;
+  bool landmark = false;
+  {
+    std::lock_guard<std::mutex> lock(depthMutex_);
+    const std::map<int, depthCamParams>::const_iterator found = depthCams_.find(sensorId);
+    if (found == depthCams_.end()) return;
+    camera = found->second;
+    landmark = landmarkMode_;
+    // One time of the last frame for all cameras: a frame restarts the
+    // stream unless it follows the previous one within the window.
+    const std::uint64_t now = clock_();
+    const std::uint64_t last = lastDepthFrameMs_;
+    lastDepthFrameMs_ = now;
+    if (last == 0 || now - last > kDepthFrameWindowMs) return;
+  }
+
+  std::vector<dc::FlattenDepthCameraScanPoint> points;
+  if (camera.filterEnabled) {
+    nubo::algorithm::project(frame, transformParametersOf(camera), points);
+  } else {
+    nubo::algorithm::project(frame, points);
+  }
+  const unsigned int step = scanStep(points);
+
+  const std::string topic =
+      "sensors/" + nubo::system::util::to_string(sensorId) + "/flatten_depth_camera_scan";
+  std::string dataType;
+  Json::Value data;
+  if (landmark) {
+    dataType = kLandmarkScanType;
+    data = json::Serializer<std::vector<dc::FlattenDepthCameraScanPoint> >::serialize(
+        thinLandmark(points, step, frame.minValidDistance));
+  } else {
+    dataType = kLegacyScanType;
+    data = json::Serializer<std::vector<dc::LegacyFlattenDepthCameraScanPoint> >::serialize(
+        thinLegacy(points, step));
+  }
+  const ClientPtr client = client_;
+  awaitFor<Void, CorvantaErrorHandler>(
+      timeoutMs_, [client, topic, dataType, data](Callback<Void>::type callback) {
+        client->asyncPublishSensorData(topic, dataType, data, callback);
+      });
 }
 
 void CorvantaSystemResourceImpl::sendInternalEvent(

@@ -1,16 +1,20 @@
 #ifndef NUBO_ROBOT_PLATFORMS_CORVANTA_SYSTEM_RESOURCE_IMPL_H
 #define NUBO_ROBOT_PLATFORMS_CORVANTA_SYSTEM_RESOURCE_IMPL_H
 
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <json/json.h>
 
 #include "core/corvcore_shutdown_param.h"
 #include "features/platform_objects.h"
 #include "features/system_resource/system_resource_impl.h"
+#include "nubo/robot_platforms/depth_camera_configuration.h"
 #include "nubo/robot_platforms/tcp/corvanta_async_client.h"
 #include "system/message/depth_camera_frame.h"
 
@@ -38,12 +42,23 @@ namespace nubo { namespace robot_platforms { namespace detail {
 // Two steps therefore call virtually: startFirmwareUpgrade with a path reads
 // the file and hands it to the byte overload.
 //
-// No state besides the client; operations may run on several threads at
-// once, and nothing they send is written to a log line.
+// Depth camera frames are published only while they keep coming (see
+// publishDepthCamFrame); the cameras are read once from the robot
+// configuration. That state is the only state besides the client, and a
+// mutex of its own guards it, never held across a request. Operations may
+// run on several threads at once, and nothing they send is written to a log
+// line.
 class CorvantaSystemResourceImpl : public nubo::features::detail::SystemResourceImpl {
 public:
   // How long each request is awaited, in milliseconds.
   static constexpr int kRequestTimeoutMs = 30000;
+  // Frames at most this far apart, in milliseconds, are published.
+  static constexpr std::uint64_t kDepthFrameWindowMs = 1000;
+
+  // The parameters of one depth camera of the robot configuration.
+  typedef DepthCamParams depthCamParams;
+  // The milliseconds of a monotonic clock.
+  typedef boost::function<std::uint64_t()> Clock;
 
   // Keeps the client; sends nothing.
   explicit CorvantaSystemResourceImpl(boost::shared_ptr<CorvantaAsyncClient> client,
@@ -97,8 +112,26 @@ public:
   void startFirmwareUpgrade(const std::string& path) override;
   // Sends the image as it is, without copying it.
   void startFirmwareUpgrade(const std::vector<unsigned char>& image) override;
-  // Not offered yet: UnsupportedCommandException "unsupported command",
-  // nothing is sent.
+  // Publishes one frame of the depth camera `sensorId` as a flattened,
+  // thinned scan on "sensors/<id>/flatten_depth_camera_scan":
+  //   1. A frame that is not a whole image (rows or columns not positive, or
+  //      fewer than rows * columns values) throws InvalidArgumentsException
+  //      before any request, and changes nothing.
+  //   2. The robot configuration is read (getRobotConfig, virtually) until
+  //      one reading succeeds; a document without the expected shape
+  //      returns quietly and is fetched again with the next frame. A member
+  //      that does not convert (see readDepthCamConfiguration) throws the
+  //      conversion error; so does every failure of the request.
+  //   3. A camera the configuration does not list returns without a request.
+  //   4. Timing, shared by all cameras: the first frame, and a frame more
+  //      than kDepthFrameWindowMs after the previous one, only restarts the
+  //      stream; a frame within the window is published. Either renews the
+  //      time of the last frame.
+  //   5. The frame is projected (with the camera's mounting when its filter
+  //      is enabled), thinned to about one point per degree, and published
+  //      with one sensor-data request: 8-byte points of the type
+  //      "nubo.message.deptch_camera.FlattenDepthCameraScan", or in landmark
+  //      mode 16-byte points of "...FlattenDepthCameraScanV2".
   void publishDepthCamFrame(int sensorId,
                             const nubo::message::depth_camera::DepthCameraFrame& frame) override;
   void sendInternalEvent(const nubo::features::InternalEventMessage& event) override;
@@ -120,11 +153,26 @@ public:
   // The robot's system-resource record: one request.
   objects::SystemResourceInfo getSystemResource();
 
+  // The clock of the depth frame timing; the monotonic clock by default and
+  // for an empty function.
+  void setClock(const Clock& clock);
+
 protected:
   const boost::shared_ptr<CorvantaAsyncClient>& client() const { return client_; }
   int timeoutMs() const { return timeoutMs_; }
 
 private:
+  // Reads the depth cameras once a reading succeeds; false while none has.
+  bool readDepthCamConfigurationOnce_();
+
+  // Depth camera publishing state, guarded by depthMutex_.
+  std::mutex depthMutex_;
+  std::uint64_t lastDepthFrameMs_;  // 0: no frame yet
+  std::map<int, depthCamParams> depthCams_;
+  bool depthConfigRead_;
+  bool landmarkMode_;
+  Clock clock_;
+
   const boost::shared_ptr<CorvantaAsyncClient> client_;
   const int timeoutMs_;
 };
