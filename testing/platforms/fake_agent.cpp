@@ -98,8 +98,9 @@ ReadOutcome readRequest(SSL* ssl, std::string& input, FakeHttpRequest& request) 
     if (text.empty() || text.size() > 10) return BadRequest;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (!std::isdigit(static_cast<unsigned char>(text[i]))) return BadRequest;
-      length = length * 10 + static_cast<std::size_t>(text[i] - '0');
-      if (length > kMaxRequestBody) return BadRequest;
+      const std::size_t digit = static_cast<std::size_t>(text[i] - '0');
+      if (length > (kMaxRequestBody - digit) / 10) return BadRequest;
+      length = length * 10 + digit;
     }
   }
   if (lower(request.header("Expect")) == "100-continue" &&

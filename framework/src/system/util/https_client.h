@@ -52,9 +52,10 @@ namespace nubo { namespace system { namespace util {
 //
 // Locks: lock_ guards starting and stopping (the thread and the stopped
 // flag); contexts_lock_ guards the transfer table, the closed flag and the
-// multi handle's pointer as seen by other threads. Neither is held while the
-// other is taken, and neither while a completion runs, so a completion may
-// lock what it likes, send() again or stop() the engine.
+// multi handle's pointer as seen by other threads. Only start() holds both
+// (lock_ first). Neither is held while a completion runs or while libcurl
+// transfers, so a completion may lock what it likes, send() again or stop()
+// the engine.
 //
 // Stop (stop(), also run by the destructor) is final and completes every
 // transfer in flight at once, as "no response"; a send() after it completes at

@@ -42,7 +42,7 @@ void CorvantaHttpsConnectionHandler::receiveComplete(boost::shared_ptr<CorvantaH
                                                      std::vector<unsigned char>& body) {
   const boost::shared_ptr<CorvantaHttpsConnection> connection =
       boost::dynamic_pointer_cast<CorvantaHttpsConnection>(client);
-  if (connection) connection->onResponseReceived(id, statusLine, headerLines, body);
+  if (connection) connection->takeResponse_(id, statusLine, headerLines, std::move(body));
 }
 
 CorvantaHttpsConnection::Context::Context() : id(0) {}
@@ -148,6 +148,12 @@ void CorvantaHttpsConnection::sendRequest_(const Context& context) {
 void CorvantaHttpsConnection::onResponseReceived(unsigned int id, const std::string& statusLine,
                                                  const std::vector<std::string>& headerLines,
                                                  const std::vector<unsigned char>& body) {
+  takeResponse_(id, statusLine, headerLines, std::vector<unsigned char>(body));
+}
+
+void CorvantaHttpsConnection::takeResponse_(unsigned int id, const std::string& statusLine,
+                                            const std::vector<std::string>& headerLines,
+                                            std::vector<unsigned char>&& body) {
   Context context;
   bool found = false;
   {
@@ -170,7 +176,7 @@ void CorvantaHttpsConnection::onResponseReceived(unsigned int id, const std::str
   CorvantaHttpsResponse& response = *context.response;
   response.setStatus(statusLine);
   response.setHeaders(parseHeaderLines(headerLines));
-  response.setBody(body);
+  response.setBody(std::move(body));
   if (context.callback) {
     context.callback(boost::system::error_code(0, corvanta::error_category()), *context.request,
                      response);

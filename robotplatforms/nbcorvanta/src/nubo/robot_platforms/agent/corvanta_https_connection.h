@@ -125,7 +125,13 @@ public:
   static HttpHeaderMap parseHeaderLines(const std::vector<std::string>& headerLines);
 
 private:
+  friend class CorvantaHttpsConnectionHandler;
+
   void init_();
+  // onResponseReceived() without copying the body.
+  void takeResponse_(unsigned int id, const std::string& statusLine,
+                     const std::vector<std::string>& headerLines,
+                     std::vector<unsigned char>&& body);
   unsigned int performRequest_(const Context& context);
   void sendRequest_(const Context& context);
 
