@@ -6,7 +6,10 @@
 //   interface with one reused handle (the baseline) and with a minimal
 //   blocking TLS client writing the same request bytes and reading the
 //   response (the server's own figure: what the fake agent can serve).
-//   "ratio" is connection time over easy-handle time.
+//   "ratio" is connection time over easy-handle time. Beside them the
+//   machine's cost of a round trip to another thread and back, which the
+//   request layer pays on top of the transfer (hand-off to the worker thread,
+//   completion back to the caller).
 // ConcurrentGet/N: N threads making sequential GET requests at once through
 //   one connection; requests per second, and for N > 1 against N = 1.
 
@@ -33,11 +36,14 @@
 #include <json/json.h>
 #include <openssl/ssl.h>
 
+#include "core/error_handler.h"
 #include "fake_agent.h"
 #include "nubo/robot_platforms/agent/corvanta_https_connection.h"
+#include "system/util/async_synchronizer.h"
 
 namespace {
 
+using nubo::robot_platforms::detail::CorvantaErrorHandler;
 using nubo::robot_platforms::detail::CorvantaHttpsConnection;
 using nubo::robot_platforms::detail::CorvantaHttpsRequest;
 using nubo::robot_platforms::detail::CorvantaHttpsResponse;
@@ -71,28 +77,23 @@ struct Loopback {
     connection->start();
   }
 
-  // One GET through the request layer, waited for; gives the body size.
+  // One GET through the request layer, waited for with the library's blocking
+  // wait; gives the body size.
   std::size_t get() {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::size_t size = 0;
-    boost::shared_ptr<CorvantaHttpsRequest> request =
-        boost::make_shared<CorvantaHttpsRequest>("GET", kPath);
-    request->setHeader("Accept", std::string(kAccept));
-    connection->asyncRequest(request,
-                             [&](const boost::system::error_code&, const CorvantaHttpsRequest&,
-                                 const CorvantaHttpsResponse& response) {
-                               if (response.getStatus().empty())
-                                 std::abort();  // the figures would mean nothing
-                               std::lock_guard<std::mutex> lock(mutex);
-                               size = response.getBody().size();
-                               finished = true;
-                               done.notify_one();
-                             });
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [&] { return finished; });
-    return size;
+    const boost::shared_ptr<CorvantaHttpsConnection> c = connection;
+    return nubo::system::util::awaitFor<std::size_t, CorvantaErrorHandler>(
+        30000, [c](nubo::system::util::detail::await_types_<std::size_t>::callback done) {
+          boost::shared_ptr<CorvantaHttpsRequest> request =
+              boost::make_shared<CorvantaHttpsRequest>("GET", kPath);
+          request->setHeader("Accept", std::string(kAccept));
+          c->asyncRequest(
+              request, [done](const boost::system::error_code& error, const CorvantaHttpsRequest&,
+                              const CorvantaHttpsResponse& response) {
+                // A transfer without a response would make the figures meaningless.
+                if (response.getStatus().empty()) std::abort();
+                done(error, response.getBody().size());
+              });
+        });
   }
 
   FakeAgent agent;
@@ -216,19 +217,66 @@ private:
   std::string input_;
 };
 
+// The machine's own figure for what the engine adds to a request: a round
+// trip to another thread and back (one wake-up each way), as the request's
+// hand-off to the worker and its completion back to the caller.
+class ThreadRoundTrip {
+public:
+  ThreadRoundTrip() : posted_(0), answered_(0), stop_(false), thread_([this] { run(); }) {}
+  ~ThreadRoundTrip() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  void once() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint64_t ticket = ++posted_;
+    lock.unlock();
+    changed_.notify_all();
+    lock.lock();
+    changed_.wait(lock, [&] { return answered_ >= ticket; });
+  }
+
+private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return stop_ || posted_ > answered_; });
+      if (stop_) return;
+      answered_ = posted_;
+      lock.unlock();
+      changed_.notify_all();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t posted_;
+  std::uint64_t answered_;
+  bool stop_;
+  std::thread thread_;
+};
+
 void SequentialGet(benchmark::State& state) {
   Loopback& lb = loopback();
   EasyClient easy(lb.agent.url(kPath));
   RawTlsClient raw(lb.agent.host(), lb.agent.port());
-  const std::size_t connectionsBefore = lb.agent.connections();
+  ThreadRoundTrip roundTrip;
   for (int i = 0; i < 50; ++i) {  // warm every path up
     lb.get();
     easy.get();
     raw.get();
+    roundTrip.once();
   }
+  const std::size_t connectionsBefore = lb.agent.connections();
   double connectionSeconds = 0;
   double easySeconds = 0;
   double rawSeconds = 0;
+  double roundTripSeconds = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     benchmark::DoNotOptimize(lb.get());
@@ -239,6 +287,9 @@ void SequentialGet(benchmark::State& state) {
     const Clock::time_point rawStart = Clock::now();
     benchmark::DoNotOptimize(raw.get());
     rawSeconds += secondsSince(rawStart);
+    const Clock::time_point roundTripStart = Clock::now();
+    roundTrip.once();
+    roundTripSeconds += secondsSince(roundTripStart);
     connectionSeconds += connection;
     easySeconds += baseline;
     state.SetIterationTime(connection);
@@ -247,6 +298,7 @@ void SequentialGet(benchmark::State& state) {
   state.counters["connection_us"] = connectionSeconds / n * 1e6;
   state.counters["easy_handle_us"] = easySeconds / n * 1e6;
   state.counters["raw_tls_us"] = rawSeconds / n * 1e6;
+  state.counters["thread_round_trip_us"] = roundTripSeconds / n * 1e6;
   state.counters["ratio"] = connectionSeconds / easySeconds;
   // Every path kept its one connection: no new ones during the timed loop.
   state.counters["new_connections"] =
