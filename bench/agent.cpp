@@ -314,6 +314,7 @@ void ConcurrentGet(benchmark::State& state) {
   const int perThread = 3200 / threads;
   std::int64_t requests = 0;
   double seconds = 0;
+  const std::size_t connectionsBefore = lb.agent.connections();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     std::vector<std::thread> workers;
@@ -331,7 +332,11 @@ void ConcurrentGet(benchmark::State& state) {
   const double rate = static_cast<double>(requests) / seconds;
   state.SetItemsProcessed(requests);
   state.counters["requests_per_s"] = rate;
-  state.counters["agent_connections"] = static_cast<double>(lb.agent.connections());
+  // TLS connections libcurl opened for this run (its connection cache is
+  // sized by the transfers in progress, so some close and reopen as the load
+  // varies).
+  state.counters["new_connections"] =
+      static_cast<double>(lb.agent.connections() - connectionsBefore);
   if (threads == 1) {
     singleThreadRate = rate;
   } else if (singleThreadRate > 0) {

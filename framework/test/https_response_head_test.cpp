@@ -1,5 +1,6 @@
 #include "system/util/https_response_head.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct HeadCase {
   std::size_t blocks;
   bool partial;
 };
+
+// Names the case in test output.
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<HeadCase> headCases() {
   return {

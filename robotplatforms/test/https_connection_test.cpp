@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,9 @@ struct UrlCase {
   std::string resource;
   std::string url;
 };
+
+// Names the case in test output.
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class HttpsConnectionUrl : public ::testing::TestWithParam<UrlCase> {};
 

@@ -5,8 +5,10 @@
 #include "system/util/https_client.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,11 +86,14 @@ struct WireCase {
   std::string body;
 };
 
+// Names the case in test output.
+void PrintTo(const WireCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<WireCase> wireCases() {
   const std::string binary("{\"k\":\0\xff}", 8);
-  // Over 1 KiB: without the empty Expect header libcurl would ask for
+  // Over 1 MiB: without the empty Expect header libcurl would ask for
   // "100-continue" and wait for it before sending the body.
-  const std::string large(2048, 'p');
+  const std::string large(1024 * 1024 + 16, 'p');
   const std::vector<std::string> lines{"X-Second: b", "Accept: application/vnd.test+json",
                                        "X-First: a"};
   return {
@@ -112,6 +117,7 @@ TEST_P(HttpsEngineWire, SendsMethodHeadersInOrderAndBody) {
   EXPECT_EQ(c.method, request.method);
   EXPECT_EQ("/corvanta/wire?x=1", request.target);
   EXPECT_EQ("HTTP/1.1", request.version);
+  EXPECT_EQ("http/1.1", request.offeredProtocols);  // never HTTP/2
   EXPECT_EQ(c.body, request.body);
   if (c.body.empty()) {
     EXPECT_FALSE(request.hasHeader("Content-Length"));
@@ -184,6 +190,22 @@ TEST_F(HttpsEngineTest, UrlWithoutSchemeGoesOverHttps) {
   EXPECT_EQ("tls", completion.body);
 }
 
+TEST_F(HttpsEngineTest, ProxyNamedByTheEnvironmentIsNotUsed) {
+  RefusingPort proxy;
+  const std::string proxyUrl = "http://" + proxy.host() + ":" + std::to_string(proxy.port());
+  const char* const names[] = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
+  for (const char* name : names) ::setenv(name, proxyUrl.c_str(), 1);
+  const boost::shared_ptr<RecordingEngine> fresh = boost::make_shared<RecordingEngine>();
+  fresh->start();
+  agent.answer("GET", "/direct", FakeHttpReply::status(200, "direct"));
+  fresh->get(1, agent.url("/direct"));
+  const bool completed = fresh->waitFor(1);
+  fresh->stop();
+  for (const char* name : names) ::unsetenv(name);
+  ASSERT_TRUE(completed);
+  EXPECT_EQ("direct", fresh->completions()[0].body);
+}
+
 TEST_F(HttpsEngineTest, SequentialTransfersShareOneKeptAliveConnection) {
   agent.answer("GET", "/again", FakeHttpReply::status(200, "x"));
   for (int i = 0; i < 5; ++i) EXPECT_EQ("HTTP/1.1 200 OK", fetch(agent.url("/again")).statusLine);
@@ -200,6 +222,9 @@ struct FailureCase {
   // A part of the log line that says why.
   std::string why;
 };
+
+// Names the case in test output.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<FailureCase> failureCases() {
   const std::string body(1000, 'b');

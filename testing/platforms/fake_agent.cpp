@@ -480,6 +480,8 @@ FakeAgent::Responder FakeAgent::responderFor_(const FakeHttpRequest& request) co
 void FakeAgent::serve_(const LoopbackServer::ConnectionPtr& connection) {
   blockSigpipe();
   SSL* ssl = SSL_new(context_);
+  std::string offeredProtocols;
+  if (ssl != nullptr) SSL_set_app_data(ssl, &offeredProtocols);
   if (ssl == nullptr || SSL_set_fd(ssl, connection->fd()) != 1 || SSL_accept(ssl) != 1) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -501,6 +503,7 @@ void FakeAgent::serve_(const LoopbackServer::ConnectionPtr& connection) {
       break;
     }
     request.connection = connection->id();
+    request.offeredProtocols = offeredProtocols;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(request);

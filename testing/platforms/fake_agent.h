@@ -35,6 +35,9 @@ struct FakeHttpRequest {
   std::vector<std::pair<std::string, std::string> > headers;
   std::string body;
   int connection;  // 1 for the agent's first connection, then 2, 3, ...
+  // The protocols the client offered by ALPN on that connection,
+  // comma-separated ("http/1.1"); empty when it offered none.
+  std::string offeredProtocols;
 
   // The target without its query.
   std::string path() const;

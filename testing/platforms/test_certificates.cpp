@@ -103,6 +103,29 @@ struct FileCleanup {
 
 FileCleanup g_cleanup;
 
+// Records the protocols the client offers by ALPN (into the std::string that
+// the connection set as its application data) and picks HTTP/1.1, the only
+// protocol the test servers speak; a client that does not offer it gets no
+// ALPN answer.
+int selectProtocol(SSL* ssl, const unsigned char** out, unsigned char* outLength,
+                   const unsigned char* in, unsigned int inLength, void*) {
+  std::string* offered = static_cast<std::string*>(SSL_get_app_data(ssl));
+  bool http11 = false;
+  for (unsigned int at = 0; at < inLength;) {
+    const unsigned int length = in[at];
+    if (at + 1 + length > inLength) break;
+    const std::string name(reinterpret_cast<const char*>(in + at + 1), length);
+    if (offered != nullptr) *offered += (offered->empty() ? "" : ",") + name;
+    if (name == "http/1.1") {
+      http11 = true;
+      *out = in + at + 1;
+      *outLength = static_cast<unsigned char>(length);
+    }
+    at += 1 + length;
+  }
+  return http11 ? SSL_TLSEXT_ERR_OK : SSL_TLSEXT_ERR_NOACK;
+}
+
 }  // namespace
 
 TestCertificates& TestCertificates::instance() {
@@ -156,6 +179,7 @@ SSL_CTX* TestCertificates::serverContext(const std::string& name) {
   SSL_CTX* context = SSL_CTX_new(TLS_server_method());
   if (context == nullptr) fail("SSL_CTX_new failed");
   SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+  SSL_CTX_set_alpn_select_cb(context, &selectProtocol, nullptr);
   if (SSL_CTX_use_certificate(context, certificate) != 1 ||
       SSL_CTX_use_PrivateKey(context, key) != 1 || SSL_CTX_check_private_key(context) != 1) {
     fail("cannot load the server certificate");

@@ -27,7 +27,10 @@ public:
   // trusts only it rejects every server made here.
   const std::string& otherCaFile() const;
   // A server context whose certificate names `name` (an IPv4 address or a
-  // host name) and "localhost"; made once per name, owned here. Throws
+  // host name) and "localhost"; made once per name, owned here. It speaks
+  // HTTP/1.1 and, when a connection's application data (SSL_set_app_data) is
+  // a std::string, writes the protocols its client offers by ALPN into it,
+  // comma-separated. Throws
   // std::runtime_error when OpenSSL fails.
   SSL_CTX* serverContext(const std::string& name);
 
