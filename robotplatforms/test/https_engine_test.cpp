@@ -467,6 +467,10 @@ TEST_F(HttpsEngineTest, StopFromTheWorkerThreadDoesNotWaitForItself) {
   EXPECT_TRUE(noResponse(completions[1]));
   EXPECT_EQ(completions[0].thread, completions[1].thread);
   EXPECT_NE(std::this_thread::get_id(), completions[0].thread);
+  // A stop() from another thread waits for the worker to end: the worker's
+  // reference to the engine is gone when it returns.
+  engine->stop();
+  EXPECT_EQ(1, engine.use_count());
   engine->get(3, agent.url("/quick"));
   EXPECT_EQ(3u, engine->completions().size());
   EXPECT_EQ(0u, loggedErrors(capture));
@@ -490,6 +494,8 @@ TEST_F(HttpsEngineTest, CompletionThatThrowsFailsTheEngineAndCompletesTheRest) {
     return record.source == kEngineLogger &&
            record.text.find("callback failed") != std::string::npos;
   }));
+  engine->stop();
+  EXPECT_EQ(1, engine.use_count());
   engine->get(3, agent.url("/quick"));
   EXPECT_EQ(3u, engine->completions().size());
   gate->open();

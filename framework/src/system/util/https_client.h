@@ -50,21 +50,23 @@ namespace nubo { namespace system { namespace util {
 // worker sleeps in curl_multi_poll and is woken (curl_multi_wakeup) when a
 // transfer is queued or the engine stops.
 //
-// Locks: lock_ guards starting and stopping (the thread and the stopped
-// flag); contexts_lock_ guards the transfer table, the closed flag and the
-// multi handle's pointer as seen by other threads. Only start() holds both
-// (lock_ first). Neither is held while a completion runs or while libcurl
-// transfers, so a completion may lock what it likes, send() again or stop()
-// the engine.
+// Locks: lock_ guards starting and stopping (the thread and the started and
+// stopped flags); contexts_lock_ guards the transfer table, the closed flag
+// and the multi handle's pointer as seen by other threads; joinLock_ is held
+// by a stop() that waits for the worker (never on the worker). Only start()
+// holds two (lock_, then contexts_lock_). None is held while a completion
+// runs or while libcurl transfers, so a completion may lock what it likes,
+// send() again or stop() the engine.
 //
 // Stop (stop(), also run by the destructor) is final and completes every
 // transfer in flight at once, as "no response"; a send() after it completes at
 // once on the calling thread, before send() returns, the same way. Called from
-// a completion (on the worker thread) stop() does not wait: the worker is
-// detached and completes the remaining transfers as soon as that completion
-// returns. Elsewhere it returns once the worker has ended, so every transfer
-// has completed by then. A completion that throws fails the engine the same
-// way (the exception is logged).
+// a completion (on the worker thread) stop() does not wait for the worker: the
+// worker completes the remaining transfers as soon as that completion returns
+// and then ends. Elsewhere stop() returns once the worker has ended (also when
+// an earlier stop() came from the worker), so every transfer has completed by
+// then. A completion that throws fails the engine the same way (the exception
+// is logged).
 //
 // Ownership: the engine must be owned by a boost::shared_ptr when start() and
 // send() are called (boost::bad_weak_ptr otherwise). The worker and every
@@ -93,6 +95,7 @@ public:
   explicit HttpsClient(const HttpsClientConfig& config)
       : curl_m_(nullptr),
         stopped_(false),
+        started_(false),
         closed_(false),
         logger_("nubo.system.util.HttpsClient"),
         verifyPeer_(config.verifyPeer()),
@@ -100,8 +103,13 @@ public:
     HttpsInit::init();
   }
 
-  // Stops the engine (nothing happens when it already stopped).
-  virtual ~HttpsClient() { stop(); }
+  // Stops the engine. The destructor runs on the worker thread only when the
+  // worker's own reference was the last, as the worker's last act; the
+  // thread is then let go instead of joined.
+  virtual ~HttpsClient() {
+    stop();
+    if (thread_.joinable()) thread_.detach();
+  }
 
   HttpsClient(const HttpsClient&) = delete;
   HttpsClient& operator=(const HttpsClient&) = delete;
@@ -113,7 +121,7 @@ public:
   void start() {
     client_pointer self = this->shared_from_this();
     boost::lock_guard<boost::mutex> guard(lock_);
-    if (stopped_ || thread_.joinable()) return;
+    if (stopped_ || started_) return;
     CURLM* multi = curl_multi_init();
     if (multi == nullptr) throw std::runtime_error("HttpsClient: curl_multi_init failed");
     {
@@ -122,6 +130,8 @@ public:
     }
     try {
       thread_ = boost::thread(WorkerMain_(self, multi));
+      workerId_ = thread_.get_id();
+      started_ = true;
     } catch (...) {
       {
         boost::lock_guard<boost::mutex> contexts(contexts_lock_);
@@ -152,29 +162,30 @@ public:
     completeEmpty_(self, id);
   }
 
-  // Ends the engine: see the class comment. A second call does nothing.
+  // Ends the engine: see the class comment. A later call only waits for the
+  // worker to end.
   void stop() {
+    bool first = false;
+    bool started = false;
     {
       boost::lock_guard<boost::mutex> guard(lock_);
-      if (stopped_) return;
+      first = !stopped_;
       stopped_ = true;
+      started = started_;
     }
-    {
+    if (first) {
       boost::lock_guard<boost::mutex> guard(contexts_lock_);
       closed_ = true;
       if (curl_m_ != nullptr) curl_multi_wakeup(curl_m_);
     }
-    // start() no longer touches thread_ once stopped_ is set.
+    // start() no longer touches thread_ and workerId_ once stopped_ is set.
+    if (started && boost::this_thread::get_id() == workerId_) return;
+    boost::lock_guard<boost::mutex> guard(joinLock_);
     if (thread_.joinable()) {
-      if (thread_.get_id() == boost::this_thread::get_id()) {
-        thread_.detach();
-      } else {
-        thread_.join();
-      }
-      return;
+      thread_.join();
+    } else if (first && !started) {
+      completeRest_(nullptr);  // nothing was handed to libcurl
     }
-    // Never started: nothing was handed to libcurl.
-    completeRest_(nullptr);
   }
 
 private:
@@ -417,10 +428,13 @@ private:
 
   CURLM* curl_m_;
   boost::thread thread_;
+  boost::thread::id workerId_;
   boost::mutex lock_;
   boost::mutex contexts_lock_;
-  bool stopped_;  // lock_
-  bool closed_;   // contexts_lock_: no transfer is taken any more
+  boost::mutex joinLock_;  // one joiner at a time
+  bool stopped_;           // lock_
+  bool started_;           // lock_
+  bool closed_;            // contexts_lock_: no transfer is taken any more
   Table transfers_;
   LogScope logger_;
   const bool verifyPeer_;
