@@ -332,9 +332,7 @@ void ConcurrentGet(benchmark::State& state) {
   const double rate = static_cast<double>(requests) / seconds;
   state.SetItemsProcessed(requests);
   state.counters["requests_per_s"] = rate;
-  // TLS connections libcurl opened for this run (its connection cache is
-  // sized by the transfers in progress, so some close and reopen as the load
-  // varies).
+  // TLS connections opened for this run (each costs a handshake).
   state.counters["new_connections"] =
       static_cast<double>(lb.agent.connections() - connectionsBefore);
   if (threads == 1) {

@@ -89,6 +89,9 @@ public:
   static const std::size_t kMaxHeadBlockBytes = 1024u * 1024u;
   static const long kTransferTimeoutSeconds = 500;
   static const long kMaxRedirects = 5;
+  // Open connections kept for reuse (HTTP/1.1 carries one transfer at a time
+  // on each).
+  static const long kMaxKeptConnections = 32;
 
   // Copies the settings and sets up the HTTP and TLS libraries for the
   // process (once). Starts nothing.
@@ -124,6 +127,11 @@ public:
     if (stopped_ || started_) return;
     CURLM* multi = curl_multi_init();
     if (multi == nullptr) throw std::runtime_error("HttpsClient: curl_multi_init failed");
+    // libcurl otherwise sizes its cache of open connections by the transfers
+    // in progress at the moment, and closes the connections of a burst of
+    // parallel requests as soon as fewer remain, to open (and handshake) them
+    // again on the next burst.
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxKeptConnections);
     {
       boost::lock_guard<boost::mutex> contexts(contexts_lock_);
       curl_m_ = multi;
@@ -449,6 +457,8 @@ template <class Handler>
 const long HttpsClient<Handler>::kTransferTimeoutSeconds;
 template <class Handler>
 const long HttpsClient<Handler>::kMaxRedirects;
+template <class Handler>
+const long HttpsClient<Handler>::kMaxKeptConnections;
 template <class Handler>
 const long HttpsClient<Handler>::kPollTimeoutMs;
 
