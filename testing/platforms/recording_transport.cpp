@@ -200,9 +200,7 @@ const std::vector<std::string>& RecordingTransport::operationNames() {
   return names;
 }
 
-boost::system::error_code RecordingTransport::unsupportedCommand() {
-  return make_error_code(Error::UnsupportedCommand);
-}
+boost::system::error_code RecordingTransport::unsupportedCommand() { return make_error_code(Error::UnsupportedCommand); }
 
 void RecordingTransport::checkResultType(const std::string& operation, const std::type_info& type) {
   const OperationInfo& info = OperationTable::find(operation);
