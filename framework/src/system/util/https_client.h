@@ -150,9 +150,10 @@ public:
     }
   }
 
-  // Hands one transfer to the worker and returns; after stop() it completes
-  // the request at once instead. Each header line is complete text ("Name:
-  // value"). The body is copied.
+  // Hands one transfer to the worker and returns; after stop(), or when
+  // libcurl refuses to set the transfer up (logged), it completes the request
+  // at once instead, as "no response". Each header line is complete text
+  // ("Name: value"). The body is copied.
   void send(unsigned int id, const std::string& method, const std::string& url,
             const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body) {
     client_pointer self = this->shared_from_this();
