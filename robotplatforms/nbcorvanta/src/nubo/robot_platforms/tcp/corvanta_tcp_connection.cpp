@@ -15,6 +15,7 @@
 #include "system/util/clock.h"
 #include "system/util/log_manager.h"
 #include "system/util/log_scope.h"
+#include "system/util/request_id.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
@@ -110,23 +111,6 @@ bool isZeroCode(const Json::Value& code) {
     default:
       return false;
   }
-}
-
-// The process's random generator is seeded and read only here.
-boost::mutex& randomLock() {
-  static boost::mutex* const lock = new boost::mutex();  // leaked on purpose
-  return *lock;
-}
-
-std::uint32_t firstRequestId() {
-  const boost::chrono::steady_clock::duration sinceStart =
-      boost::chrono::steady_clock::now().time_since_epoch();
-  const std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(
-      boost::chrono::duration_cast<boost::chrono::nanoseconds>(sinceStart).count()));
-  boost::lock_guard<boost::mutex> guard(randomLock());
-  srand48(static_cast<long>(static_cast<std::int32_t>(seed)));
-  // The generator's low 16 bits become the identifier's high 16 bits.
-  return static_cast<std::uint32_t>(static_cast<std::uint32_t>(lrand48()) << 16);
 }
 
 std::uint64_t monotonicMilliseconds() {
@@ -271,7 +255,7 @@ void CorvantaTcpConnectionHandler::onResponseReceived(
 CorvantaTcpConnection::Context::Context() : requestId(0), sent(false), sentAt(0) {}
 
 CorvantaTcpConnection::CorvantaTcpConnection()
-    : nextRequestId_(firstRequestId()),
+    : nextRequestId_(nubo::system::util::randomFirstRequestId()),
       connectionState_(StateConnecting),
       connectRequested_(false),
       connectCompleted_(false),
