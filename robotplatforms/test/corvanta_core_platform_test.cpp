@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/asio/error.hpp>
@@ -69,6 +70,14 @@ int threadCount() {
     if (line.compare(0, 8, "Threads:") == 0) return std::stoi(line.substr(8));
   }
   throw std::runtime_error("no thread count in /proc/self/status");
+}
+
+// The threads before a test starts any. A first thread may start helpers
+// of the runtime (the thread sanitizer's own thread), so one is started
+// and joined first.
+int baselineThreads() {
+  std::thread([] {}).join();
+  return threadCount();
 }
 
 // Back to at most `baseline` threads (a thread of an earlier test may still
@@ -168,7 +177,7 @@ TEST_F(ConnectedPlatformTest, FeatureHandlesOutliveThePlatform) {
 // ---- Connecting ---------------------------------------------------------------------
 
 TEST(CorvantaCorePlatformConnect, ARefusedConnectionFailsWithTheErrorsText) {
-  const int baseline = threadCount();
+  const int baseline = baselineThreads();
   nubo::testing::RefusingPort refusing;
   const Thrown thrown =
       thrownBy([&] { CorvantaCorePlatform::connect(refusing.host(), refusing.port(), 10000); });
@@ -179,14 +188,14 @@ TEST(CorvantaCorePlatformConnect, ARefusedConnectionFailsWithTheErrorsText) {
 }
 
 TEST(CorvantaCorePlatformConnect, AStalledConnectionTimesOutAndLeavesNothingBehind) {
-  const int baseline = threadCount();
+  const int baseline = baselineThreads();
   nubo::testing::StalledListener stalled;
   ASSERT_TRUE(stalled.stalled());
   const auto start = std::chrono::steady_clock::now();
   const Thrown thrown =
       thrownBy([&] { CorvantaCorePlatform::connect(stalled.host(), stalled.port(), 500); });
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(throws("ConnectionTimeOutException", "connection timeout").type, thrown.type);
+  EXPECT_EQ("ConnectionTimeOutException", thrown.type);
   EXPECT_EQ("connection timeout", thrown.message);
   EXPECT_GE(waited, std::chrono::milliseconds(450));
   // About the time-out: releasing the platform does not wait for the
@@ -311,7 +320,7 @@ TEST_F(ConnectedPlatformTest, CopiesShareTheConnection) {
 // takes the platform and the client with it there; that must neither hang
 // nor end the process, and the connection ends.
 TEST(CorvantaCorePlatformLifetime, LastFacadeDroppedInsideACompletion) {
-  const int baseline = threadCount();
+  const int baseline = baselineThreads();
   {
     FakeController fake;
     const std::shared_ptr<FakeGate> answer = std::make_shared<FakeGate>();
