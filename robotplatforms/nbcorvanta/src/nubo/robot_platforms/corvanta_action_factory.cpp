@@ -5,9 +5,11 @@
 
 #include <boost/make_shared.hpp>
 
+#include "nubo/robot_platforms/corvanta_core_platform.h"
 #include "nubo/robot_platforms/corvanta_empty_action_impl.h"
 #include "nubo/robot_platforms/corvanta_move_action_impl.h"
 #include "nubo/robot_platforms/corvanta_sweep_action_impl.h"
+#include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
@@ -106,6 +108,11 @@ objects::MoveActionInfo CorvantaActionFactory::constructMoveActionInfo(MoveActio
   info.action_name = action.getActionName();
   info.action_type = typeOfName(info.action_name);
   return info;
+}
+
+MoveAction CorvantaActionFactory::constructAction(CorvantaCorePlatform platform,
+                                                  const objects::MoveActionInfo& info) {
+  return constructAction(platform.getTcpClient(), info);
 }
 
 }}}  // namespace nubo::robot_platforms::detail

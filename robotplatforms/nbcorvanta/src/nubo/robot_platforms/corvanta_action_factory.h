@@ -8,7 +8,11 @@
 #include "nubo/robot_platforms/corvanta_request_timing.h"
 #include "nubo/robot_platforms/tcp/corvanta_async_client.h"
 
-namespace nubo { namespace robot_platforms { namespace detail {
+namespace nubo { namespace robot_platforms {
+
+class CorvantaCorePlatform;
+
+namespace detail {
 
 // Turns the identity of an action that the robot reports (id, name, type)
 // into an action handle over the client, and back.
@@ -32,6 +36,12 @@ public:
       boost::shared_ptr<CorvantaAsyncClient> client, const objects::MoveActionInfo& info,
       const CorvantaRequestTiming& timing = CorvantaRequestTiming());
 
+  // The action of `info` over the controller platform's TCP client. The
+  // facade must hold a platform (one from connect, or a copy of one):
+  // OperationFailException "empty handle" otherwise.
+  static nubo::actions::MoveAction constructAction(CorvantaCorePlatform platform,
+                                                   const objects::MoveActionInfo& info);
+
   // The identity of an action, without a request: id 0, empty name and type
   // 0 for a handle without implementation; otherwise the action's id and
   // name with the type found from the name ("RotateAction" 2,
@@ -45,6 +55,7 @@ private:
   CorvantaActionFactory() = delete;
 };
 
-}}}  // namespace nubo::robot_platforms::detail
+}  // namespace detail
+}}  // namespace nubo::robot_platforms
 
 #endif

@@ -11,6 +11,8 @@
 
 namespace nubo { namespace robot_platforms {
 
+class CorvantaCorePlatform;
+
 // How far a receiver has read: the service instance and the last sequence
 // number received from it (-1: none).
 struct CustomerLogReceiverLastRecvStatus {
@@ -38,6 +40,11 @@ struct CustomerLogReceiverInitArg {
 class CustomerLogReceiver {
 public:
   explicit CustomerLogReceiver(boost::shared_ptr<CorvantaCustomerLogProvider> provider);
+
+  // A new receiver over a new provider on the platform's client; an empty
+  // pointer, with nothing sent, for a facade that holds no platform.
+  static boost::shared_ptr<CustomerLogReceiver> createCustomerLogReceiver(
+      CorvantaCorePlatform& platform);
 
   // Queries the service. A code other than Ok is returned and leaves the
   // receiver uninitialised. Otherwise the receiver adopts the argument's last
