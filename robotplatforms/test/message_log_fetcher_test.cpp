@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "nubo/robot_platforms/corvanta_core_platform.h"
 #include "nubo/robot_platforms/corvanta_diagnosis_provider.h"
 #include "system/serialization/json/json_helpers.h"
 #include "system_feature_test_support.h"
@@ -26,6 +27,7 @@ using nubo::robot_platforms::diagnosis::MessageLogFetcher;
 using nubo::testing::callWith;
 using nubo::testing::CompletionThread;
 using nubo::testing::ConnectedClientTest;
+using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
@@ -363,6 +365,28 @@ TEST_F(MessageLogOverControllerTest, SnapshotAndStashAreCopiedOut) {
   EXPECT_EQ(parseJson(R"({"command":"message_logging/stash/read",)"
                       R"("args":{"id":20,"offset":0,"size":4}})"),
             requests[7]["args"]);
+}
+
+TEST(MessageLogFetcherTest, AnEmptyFacadeGivesNoFetcher) {
+  nubo::robot_platforms::CorvantaCorePlatform empty;
+  EXPECT_FALSE(MessageLogFetcher::createMessageLogFetcher(empty));
+}
+
+TEST(MessageLogFetcherTest, TheFacadesFetcherTalksOverItsConnection) {
+  FakeController fake;
+  fake.respond("diagnosis", [](const Json::Value& frame) {
+    return FakeReply::result(frame, parseJson(success(R"({"snapshotId":5})")));
+  });
+  nubo::robot_platforms::CorvantaCorePlatform platform =
+      nubo::robot_platforms::CorvantaCorePlatform::connect(fake.host(), fake.port(), 10000);
+  const boost::shared_ptr<MessageLogFetcher> fetcher =
+      MessageLogFetcher::createMessageLogFetcher(platform);
+  ASSERT_TRUE(fetcher);
+  EXPECT_TRUE(fake.requests().empty());
+  EXPECT_EQ(5, fetcher->updateSnapshot());
+  ASSERT_TRUE(fake.waitForRequests(1));
+  EXPECT_EQ("message_logging/snapshot/create", fake.requests()[0]["args"]["command"].asString());
+  platform.disconnect();
 }
 
 }  // namespace

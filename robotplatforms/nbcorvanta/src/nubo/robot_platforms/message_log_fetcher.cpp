@@ -8,7 +8,14 @@
 
 #include <json/json.h>
 
+#include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
+
 #include "core/exceptions.h"
+#include "nubo/robot_platforms/corvanta_core_platform.h"
+#include "nubo/robot_platforms/corvanta_core_platform_impl.h"
+#include "nubo/robot_platforms/corvanta_diagnosis_provider.h"
+#include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
 #include "system/diagnosis/diagnosis_message.h"
 #include "system/diagnosis/diagnosis_message_json.h"
 
@@ -52,6 +59,17 @@ int copyOut(const std::vector<unsigned char>& data, unsigned char* buffer,
 }
 
 }  // namespace
+
+boost::shared_ptr<MessageLogFetcher> MessageLogFetcher::createMessageLogFetcher(
+    CorvantaCorePlatform& platform) {
+  const boost::shared_ptr<detail::CorvantaCorePlatformImpl> impl =
+      boost::dynamic_pointer_cast<detail::CorvantaCorePlatformImpl>(platform.getImpl());
+  if (!impl) return boost::shared_ptr<MessageLogFetcher>();
+  const boost::shared_ptr<detail::CorvantaTcpClient> client = impl->getTcpClient();
+  if (!client) return boost::shared_ptr<MessageLogFetcher>();
+  return boost::make_shared<MessageLogFetcher>(
+      boost::make_shared<CorvantaDiagnosisProvider>(client));
+}
 
 MessageLogFetcher::MessageLogFetcher(boost::shared_ptr<nubo::features::DiagnosisProvider> provider)
     : provider_(std::move(provider)) {

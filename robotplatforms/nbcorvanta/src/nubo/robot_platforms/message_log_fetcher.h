@@ -6,6 +6,10 @@
 
 #include "nubo/robot_platforms/diagnosis_provider.h"
 
+namespace nubo { namespace robot_platforms {
+class CorvantaCorePlatform;
+}}  // namespace nubo::robot_platforms
+
 namespace nubo { namespace robot_platforms { namespace diagnosis {
 
 // Copies a robot controller's diagnosis message log out, in one of two ways:
@@ -29,6 +33,11 @@ namespace nubo { namespace robot_platforms { namespace diagnosis {
 // pieces of one snapshot or stash is the callers' business.
 class MessageLogFetcher : public boost::enable_shared_from_this<MessageLogFetcher> {
 public:
+  // A fetcher over a diagnosis provider on the platform's controller client;
+  // an empty pointer when the facade is empty or has no client. Sends nothing.
+  static boost::shared_ptr<MessageLogFetcher> createMessageLogFetcher(
+      CorvantaCorePlatform& platform);
+
   // InvalidArgumentsException "no diagnosis provider" for an empty pointer.
   explicit MessageLogFetcher(boost::shared_ptr<nubo::features::DiagnosisProvider> provider);
 
