@@ -2,6 +2,7 @@
 #define NUBO_SYSTEM_UTIL_TCP_CLIENT_H
 
 #include <atomic>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,13 +14,18 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/chrono/duration.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/enable_shared_from_this.hpp>
+#include <boost/function.hpp>
 #include <boost/noncopyable.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "system/this_thread.h"
 #include "system/util/string_utils.h"
@@ -35,7 +41,8 @@ namespace nubo { namespace system { namespace util {
 // client, which must derive from ITcpClientHandler (usually through
 // EmptyTcpClientHandler). Every completion and every handler event runs on the
 // thread started by start(), named "TcpClient"; only the host-name look-up
-// itself runs on the networking library's resolver thread.
+// itself runs elsewhere, on a detached thread of its own ("TcpLookup") that
+// knows the client only weakly. A numeric address is not looked up at all.
 //
 // The client must be owned by a boost::shared_ptr: each outstanding operation
 // and the thread function keep it alive. It connects at most once in its life.
@@ -44,10 +51,15 @@ namespace nubo { namespace system { namespace util {
 // receiveLock_. No handler event is raised while the client holds any of them,
 // so a handler may call stop() or queue bytes.
 //
-// stop() is final: it cancels a host-name look-up in progress, aborts a connect
-// attempt, and no further endpoint is tried afterwards; a look-up or connect
-// that completes after stop() is reported as a failure with
-// boost::asio::error::operation_aborted and never opens a connection.
+// stop() is final: it abandons a host-name look-up in progress, aborts a
+// connect attempt, and no further endpoint is tried afterwards; a look-up or
+// connect that completes after stop() is reported as a failure with
+// boost::asio::error::operation_aborted and never opens a connection. A
+// look-up cannot be interrupted once the name server is being asked, so
+// stop() does not wait for it: the resolution fails with operation_aborted at
+// once, the input/output thread ends as if the look-up had failed, and the
+// look-up's result is dropped whenever it comes. Neither stop() nor the
+// destructor ever waits for a look-up.
 //
 // An exception that escapes a handler event is caught by the thread, which
 // prints "TCP client IO error in tcp client" and fails the client: the socket
@@ -61,6 +73,13 @@ public:
   typedef TcpClient<Handler, BufferSize> client_type;
   typedef boost::shared_ptr<client_type> client_pointer;
   typedef boost::asio::ip::tcp::resolver::iterator endpoint_iterator;
+  typedef boost::asio::ip::tcp::resolver::results_type endpoint_list;
+  // Looks a host name up: the host and the service (the port as text); the
+  // endpoints found, or an error in `error`. Called on a look-up thread of
+  // its own, which may block in it for as long as the name servers take.
+  typedef boost::function<endpoint_list(const std::string& host, const std::string& service,
+                                        boost::system::error_code& error)>
+      HostLookup;
 
   // The events of a client. The first argument of each is the client itself,
   // which the handler may cast to the derived class it serves.
@@ -127,7 +146,8 @@ public:
         transmitted_(0),
         stopped_(false),
         failureReported_(false),
-        failureRaised_(false) {}
+        failureRaised_(false),
+        hostLookup_(&lookUpHost) {}
 
   // Stops the client and waits for its thread. On the client's own thread
   // (the last reference released there) the thread is detached instead.
@@ -146,19 +166,41 @@ public:
     if (state_ != StateIdle) return false;
     state_ = StateResolving;
     if (stopped_) {
-      boost::asio::post(ioService_, [self]() {
-        self->onAddressResolved_(boost::asio::error::operation_aborted,
-                                 boost::asio::ip::tcp::resolver::results_type());
-      });
+      postResolved_(boost::asio::error::operation_aborted, endpoint_list());
       return true;
     }
-    resolver_.async_resolve(host, to_string(port),
-                            boost::asio::ip::tcp::resolver::address_configured,
-                            [self](const boost::system::error_code& error,
-                                   boost::asio::ip::tcp::resolver::results_type results) {
-                              self->onAddressResolved_(error, results);
-                            });
+    const std::string service = to_string(port);
+    boost::system::error_code error;
+    boost::asio::ip::make_address(host, error);
+    if (!error) {
+      // A numeric address needs no name server: resolved here, at once.
+      const endpoint_list endpoints =
+          resolver_.resolve(host, service,
+                            boost::asio::ip::tcp::resolver::numeric_host |
+                                boost::asio::ip::tcp::resolver::address_configured,
+                            error);
+      postResolved_(error, endpoints);
+      return true;
+    }
+    startLookup_(host, service);
     return true;
+  }
+
+  // The function that looks host names up; getaddrinfo by default. Set
+  // before connect().
+  void setHostLookup(const HostLookup& lookup) {
+    boost::lock_guard<boost::mutex> guard(lock_);
+    hostLookup_ = lookup ? lookup : HostLookup(&lookUpHost);
+  }
+
+  // The default look-up: the system's resolver (getaddrinfo), for addresses
+  // of a configured family.
+  static endpoint_list lookUpHost(const std::string& host, const std::string& service,
+                                  boost::system::error_code& error) {
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::resolver resolver(context);
+    return resolver.resolve(host, service, boost::asio::ip::tcp::resolver::address_configured,
+                            error);
   }
 
   // Starts the input/output thread unless it was started before.
@@ -175,6 +217,7 @@ public:
     boost::lock_guard<boost::mutex> guard(lock_);
     stopped_ = true;
     resolver_.cancel();
+    abandonLookup_();
     closeSocket_();
   }
 
@@ -261,6 +304,7 @@ private:
       boost::lock_guard<boost::mutex> guard(lock_);
       stopped_ = true;
       resolver_.cancel();
+      abandonLookup_();
       closeSocket_();
       state = state_;
       if (state_ == StateResolving || state_ == StateConnecting) state_ = StateFailed;
@@ -277,6 +321,91 @@ private:
     } catch (...) {
       std::puts("TCP client IO error in tcp client");
     }
+  }
+
+  // A look-up in progress, shared with the thread that runs it. The client
+  // stays reachable from that thread only through `target`, which is
+  // cleared when the client abandons the look-up: a result that comes after
+  // that is dropped.
+  struct Lookup_ {
+    boost::mutex mutex;
+    boost::asio::io_context* target;  // guarded by mutex
+    boost::weak_ptr<client_type> client;
+  };
+  typedef boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_guard;
+
+  // Called with lock_ held: hands a resolution outcome to the input/output
+  // thread.
+  void postResolved_(const boost::system::error_code& error, const endpoint_list& endpoints) {
+    const boost::weak_ptr<client_type> weak(this->shared_from_this());
+    boost::asio::post(ioService_, [weak, error, endpoints]() {
+      const client_pointer self = weak.lock();
+      if (self) self->onAddressResolved_(error, endpoints);
+    });
+  }
+
+  // Called with lock_ held: runs hostLookup_ on a detached thread. The
+  // input/output loop is kept running until the result comes or the look-up
+  // is abandoned.
+  void startLookup_(const std::string& host, const std::string& service) {
+    const boost::shared_ptr<Lookup_> lookup = boost::make_shared<Lookup_>();
+    lookup->target = &ioService_;
+    lookup->client = this->shared_from_this();
+    const HostLookup resolve = hostLookup_;
+    try {
+      boost::thread thread([lookup, resolve, host, service]() {
+        nubo::system::this_thread::setCurrentThreadName("TcpLookup");
+        boost::system::error_code error;
+        endpoint_list endpoints;
+        try {
+          endpoints = resolve(host, service, error);
+        } catch (...) {
+          error = boost::asio::error::host_not_found;
+        }
+        boost::lock_guard<boost::mutex> guard(lookup->mutex);
+        if (lookup->target == nullptr) return;  // abandoned: dropped
+        const boost::weak_ptr<client_type> client = lookup->client;
+        boost::asio::post(*lookup->target, [client, lookup, error, endpoints]() {
+          const client_pointer self = client.lock();
+          if (self) self->onLookupDone_(lookup, error, endpoints);
+        });
+      });
+      thread.detach();
+    } catch (const boost::thread_resource_error&) {
+      postResolved_(boost::asio::error::no_memory, endpoint_list());
+      return;
+    }
+    lookup_ = lookup;
+    lookupWork_.reset(new work_guard(ioService_.get_executor()));
+  }
+
+  // Called with lock_ held: forgets the look-up in progress, if any, and
+  // fails the resolution with operation_aborted at once.
+  void abandonLookup_() {
+    if (!lookup_) return;
+    {
+      boost::lock_guard<boost::mutex> guard(lookup_->mutex);
+      lookup_->target = nullptr;
+    }
+    lookup_.reset();
+    // The destructor also gets here; then nobody is left to tell.
+    const boost::weak_ptr<client_type> weak = this->weak_from_this();
+    boost::asio::post(ioService_, [weak]() {
+      const client_pointer self = weak.lock();
+      if (self) self->onAddressResolved_(boost::asio::error::operation_aborted, endpoint_list());
+    });
+    lookupWork_.reset();
+  }
+
+  void onLookupDone_(const boost::shared_ptr<Lookup_>& lookup,
+                     const boost::system::error_code& error, const endpoint_list& endpoints) {
+    {
+      boost::lock_guard<boost::mutex> guard(lock_);
+      if (lookup_ != lookup) return;  // abandoned meanwhile
+      lookup_.reset();
+      lookupWork_.reset();
+    }
+    onAddressResolved_(error, endpoints);
   }
 
   void onAddressResolved_(boost::system::error_code error,
@@ -479,9 +608,12 @@ private:
   std::size_t transmitted_;
   std::uint8_t receiveBuffer_[BufferSize];
   boost::mutex receiveLock_;
-  bool stopped_;          // guarded by lock_
-  bool failureReported_;  // input/output thread only
-  bool failureRaised_;    // input/output thread only: a failure event was raised
+  bool stopped_;                            // guarded by lock_
+  bool failureReported_;                    // input/output thread only
+  bool failureRaised_;                      // input/output thread only: a failure event was raised
+  HostLookup hostLookup_;                   // guarded by lock_
+  boost::shared_ptr<Lookup_> lookup_;       // guarded by lock_: the look-up in progress
+  std::unique_ptr<work_guard> lookupWork_;  // guarded by lock_: held while it runs
 };
 
 }}}  // namespace nubo::system::util
