@@ -2,12 +2,16 @@
 #define NUBO_SYSTEM_UTIL_TCP_CLIENT_H
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/types.h>
 
 #include <boost/asio/error.hpp>
 #include <boost/asio/io_context.hpp>
@@ -49,7 +53,9 @@ namespace nubo { namespace system { namespace util {
 //
 // Locks, in nesting order: the derived class's own lock, transmitLock_, lock_,
 // receiveLock_. No handler event is raised while the client holds any of them,
-// so a handler may call stop() or queue bytes.
+// so a handler may call stop() or queue bytes. None of them is held during a
+// socket call made by writeQueued_: each is held only to hand the bytes or
+// the socket over.
 //
 // stop() is final: it abandons a host-name look-up in progress, aborts a
 // connect attempt, and no further endpoint is tried afterwards; a look-up or
@@ -144,6 +150,8 @@ public:
         receiving_(false),
         transmitData_(nullptr),
         transmitted_(0),
+        socketUsers_(0),
+        closeDeferred_(false),
         stopped_(false),
         failureReported_(false),
         failureRaised_(false),
@@ -256,10 +264,49 @@ protected:
     boost::lock_guard<boost::mutex> guard(transmitLock_);
     if (transmitting_ || pendingBuffer_.empty()) return;
     transmitting_ = true;
-    transmitBuffer_.swap(pendingBuffer_);
-    pendingBuffer_.clear();
-    transmitData_ = transmitBuffer_.data();
-    transmitted_ = 0;
+    takePending_();
+    doTransmit_();
+  }
+
+  // Queues `size` bytes as one block (they stay contiguous, in the order in
+  // which blocks are queued) and writes what is queued, like writeQueued_().
+  void queueAndWrite_(const std::uint8_t* data, std::size_t size) {
+    {
+      boost::lock_guard<boost::mutex> guard(transmitLock_);
+      pendingBuffer_.insert(pendingBuffer_.end(), data, data + size);
+    }
+    writeQueued_();
+  }
+
+  // Like startTransmit_(), except that the calling thread writes the queued
+  // bytes itself when no transmission is in flight: without blocking and
+  // without holding any lock of the client, so that other threads queue
+  // meanwhile and the input/output thread is not woken for the send. Blocks
+  // queued meanwhile are written in the same way, for a few rounds; whatever
+  // the socket does not take at once goes on as an ordinary transmission on
+  // the input/output thread, which also reports a send error. A caller that
+  // finds a transmission in flight returns at once: the owner of the
+  // transmission writes its bytes. Raises no handler event on the calling
+  // thread: a transmission written whole here raises no onSendComplete.
+  void writeQueued_() {
+    {
+      boost::lock_guard<boost::mutex> guard(transmitLock_);
+      if (transmitting_ || pendingBuffer_.empty()) return;
+      transmitting_ = true;
+      takePending_();
+    }
+    // This thread owns the transmission now.
+    for (int round = 1;; ++round) {
+      writeDirect_();
+      if (transmitted_ < transmitBuffer_.size()) break;
+      boost::lock_guard<boost::mutex> guard(transmitLock_);
+      if (pendingBuffer_.empty()) {
+        transmitting_ = false;
+        return;
+      }
+      takePending_();
+      if (round == kDirectRounds) break;
+    }
     doTransmit_();
   }
 
@@ -496,7 +543,7 @@ private:
   // Called with lock_ held.
   void receive_() {
     const client_pointer self = this->shared_from_this();
-    if (!socket_.is_open()) {
+    if (!socketUsable_()) {
       // Stopped before the receive could start: it ends as an aborted one.
       boost::asio::post(ioService_, [self]() {
         self->onReceiveComplete_(boost::asio::error::operation_aborted, 0);
@@ -525,8 +572,9 @@ private:
     receive_();
   }
 
-  // Called with transmitLock_ held, or from the completion of the previous
-  // send of the same transmission.
+  // Called by the owner of the transmission: with transmitLock_ held, from
+  // the completion of the previous send of the same transmission, or by a
+  // caller of writeQueued_ whose direct write left bytes over.
   void doTransmit_() {
     const client_pointer self = this->shared_from_this();
     boost::lock_guard<boost::mutex> guard(lock_);
@@ -536,6 +584,49 @@ private:
           self->onTransmitComplete_(error, size);
         });
   }
+
+  // Called with transmitLock_ held, with no transmission in flight.
+  void takePending_() {
+    transmitBuffer_.swap(pendingBuffer_);
+    pendingBuffer_.clear();
+    transmitData_ = transmitBuffer_.data();
+    transmitted_ = 0;
+  }
+
+  // Called by the owner of the transmission, with no lock held: sends as much
+  // of transmitBuffer_ as the socket takes without blocking. The socket is
+  // kept from being closed meanwhile (see closeSocket_); a socket that is
+  // closed or closing is left to the ordinary send, which fails.
+  void writeDirect_() {
+    int fd;
+    {
+      boost::lock_guard<boost::mutex> guard(lock_);
+      if (!socketUsable_()) return;
+      ++socketUsers_;
+      fd = socket_.native_handle();
+    }
+    while (transmitted_ < transmitBuffer_.size()) {
+      const ssize_t sent =
+          ::send(fd, transmitData_ + transmitted_, transmitBuffer_.size() - transmitted_,
+                 MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (sent > 0) {
+        transmitted_ += static_cast<std::size_t>(sent);
+      } else if (sent < 0 && errno == EINTR) {
+        continue;
+      } else {
+        break;  // the socket is full, or failed: the ordinary send goes on
+      }
+    }
+    boost::lock_guard<boost::mutex> guard(lock_);
+    if (--socketUsers_ == 0 && closeDeferred_) {
+      closeDeferred_ = false;
+      boost::system::error_code ignored;
+      socket_.close(ignored);
+    }
+  }
+
+  // Called with lock_ held: open and not being closed.
+  bool socketUsable_() const { return socket_.is_open() && !closeDeferred_; }
 
   void onTransmitComplete_(const boost::system::error_code& error, std::size_t size) {
     if (error) {
@@ -563,12 +654,19 @@ private:
 
   // Called with lock_ held. Outstanding operations are cancelled first, so
   // that they end with operation_aborted and not with the end of stream that
-  // the shutdown itself would make a pending receive see.
+  // the shutdown itself would make a pending receive see. While a thread
+  // writes to the socket without the lock (writeDirect_), the descriptor is
+  // only shut down, which ends that write, and that thread closes it: it is
+  // never closed, and so never reused, under a write in progress.
   void closeSocket_() {
-    if (!socket_.is_open()) return;
+    if (!socketUsable_()) return;
     boost::system::error_code ignored;
     socket_.cancel(ignored);
     socket_.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+    if (socketUsers_ != 0) {
+      closeDeferred_ = true;
+      return;
+    }
     socket_.close(ignored);
   }
 
@@ -607,6 +705,10 @@ private:
   std::uint8_t* transmitData_;
   std::size_t transmitted_;
   std::uint8_t receiveBuffer_[BufferSize];
+  int socketUsers_;     // guarded by lock_: threads in writeDirect_
+  bool closeDeferred_;  // guarded by lock_: shut down, closed by the last writer
+  // Rounds of queued blocks that one caller of writeQueued_ writes itself.
+  static const int kDirectRounds = 4;
   boost::mutex receiveLock_;
   bool stopped_;                            // guarded by lock_
   bool failureReported_;                    // input/output thread only
