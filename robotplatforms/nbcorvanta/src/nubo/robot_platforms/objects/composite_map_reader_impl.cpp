@@ -156,17 +156,8 @@ void CompositeMapReaderImpl::readSectionBody_(IStream& stream, std::uint32_t siz
       NUBO_COMPOSITE_MAP_RAISE("ReadMapBodyFailed", "exactRead");
     }
   }
-  // Read through a small buffer and appended, so that the body (a grid of
-  // tens of megabytes, which the layer then takes over) is written once
-  // instead of being zero-filled first.
-  bodyBuffer_.reserve(size);
-  unsigned char chunk[64 * 1024];
-  for (std::uint32_t left = size; left > 0;) {
-    const std::uint32_t n = std::min<std::uint32_t>(left, sizeof chunk);
-    exactRead(chunk, n, stream, "ReadMapBodyFailed");
-    bodyBuffer_.insert(bodyBuffer_.end(), chunk, chunk + n);
-    left -= n;
-  }
+  bodyBuffer_.resize(size);
+  exactRead(bodyBuffer_.data(), size, stream, "ReadMapBodyFailed");
 }
 
 CompositeMapReaderImpl::MapLayerFactoryBase* CompositeMapReaderImpl::prepareMapLayerFactory_(
