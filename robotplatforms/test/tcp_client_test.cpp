@@ -102,6 +102,11 @@ public:
     startTransmit_();
   }
 
+  // Queues and writes on the calling thread where no write is in flight.
+  void queueAndWrite(const std::string& bytes) {
+    queueAndWrite_(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+
   void setOnEvent(const std::function<void(const Event&)>& hook) {
     std::lock_guard<std::mutex> lock(mutex_);
     onEvent = hook;
@@ -387,6 +392,79 @@ TEST(TcpClientTest, ReleasedLastOnItsOwnThreadItDetachesInsteadOfJoining) {
   ASSERT_TRUE(changed.wait_for(lock, kLong, [&] { return destroyed; }));
   EXPECT_NE(std::this_thread::get_id(), destroyedOn);
   EXPECT_TRUE(watch.expired());
+}
+
+// Blocks written by their callers, from several threads, and one larger
+// than the socket takes at once, which the input/output thread finishes.
+TEST(TcpClientTest, BlocksWrittenByTheirCallersStayWholeAndInOrder) {
+  FakeController fake;
+  boost::shared_ptr<TestClient> client = connectedTo(fake);
+  Json::Value big;
+  big["big"] = std::string(8 * 1024 * 1024, 'b');
+  const int kThreads = 4;
+  const int kBlocks = 100;
+  std::vector<std::thread> senders;
+  for (int t = 0; t < kThreads; ++t) {
+    senders.emplace_back([&client, &big, t] {
+      for (int i = 0; i < kBlocks; ++i) {
+        Json::Value block;
+        block["t"] = t;
+        block["i"] = i;
+        if (t == 0 && i == kBlocks / 2)
+          client->queueAndWrite(Json::FastWriter().write(big) + "\r\n\r\n");
+        client->queueAndWrite(Json::FastWriter().write(block) + "\r\n\r\n");
+      }
+    });
+  }
+  for (std::thread& s : senders) s.join();
+
+  const std::size_t total = 1 + kThreads * kBlocks;
+  ASSERT_TRUE(fake.waitForRequests(total));
+  const std::vector<Json::Value> got = fake.requests();
+  ASSERT_EQ(total, got.size());
+  std::vector<int> next(kThreads, 0);
+  bool sawBig = false;
+  for (const Json::Value& block : got) {
+    if (block == big) {
+      EXPECT_EQ(kBlocks / 2, next[0]);  // after thread 0's earlier blocks, before its later ones
+      sawBig = true;
+      continue;
+    }
+    ASSERT_TRUE(block.isObject()) << "a block was torn";
+    const int t = json::toInt(json::member(block, "t"));
+    ASSERT_GE(t, 0);
+    ASSERT_LT(t, kThreads);
+    EXPECT_EQ(next[t], json::toInt(json::member(block, "i")));
+    ++next[t];
+  }
+  EXPECT_TRUE(sawBig);
+  EXPECT_EQ(0u, client->count("sendError"));
+  client->stop();
+  EXPECT_TRUE(client->tryJoinFor(30000));
+}
+
+// Stopping while callers write without a lock: every caller returns, the
+// socket is closed once, and nothing is written after the stop returns.
+TEST(TcpClientTest, StopWhileCallersWriteEndsEveryWrite) {
+  FakeController fake;
+  boost::shared_ptr<TestClient> client = connectedTo(fake);
+  std::atomic<bool> go(true);
+  Latch started;
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 4; ++t) {
+    senders.emplace_back([&client, &go, &started] {
+      const std::string block = std::string(16 * 1024, 'w') + "\r\n\r\n";
+      started.count();
+      for (int i = 0; i < 2000 && go; ++i) client->queueAndWrite(block);
+    });
+  }
+  ASSERT_TRUE(started.waitFor(4));
+  client->stop();
+  go = false;
+  for (std::thread& s : senders) s.join();
+  EXPECT_TRUE(fake.waitForDisconnects(1));
+  EXPECT_TRUE(client->tryJoinFor(30000));
+  EXPECT_EQ(1u, client->count("receiveError"));
 }
 
 // A host-name look-up that blocks until the test lets it go, as one does

@@ -1,19 +1,19 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_pending_table.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace {
 
-const std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
-
 std::uint64_t deadline(std::uint64_t sentAt, std::uint64_t expiryMs) {
-  return sentAt > kNever - expiryMs ? kNever : sentAt + expiryMs;
+  const std::uint64_t never = CorvantaTcpPendingTable::kNever;
+  return sentAt > never - expiryMs ? never : sentAt + expiryMs;
 }
 
 }  // namespace
+
+const std::uint64_t CorvantaTcpPendingTable::kNever;
 
 CorvantaTcpPendingRequest::CorvantaTcpPendingRequest() : requestId(0), sent(false), sentAt(0) {}
 

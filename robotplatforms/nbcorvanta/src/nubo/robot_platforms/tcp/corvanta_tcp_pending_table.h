@@ -60,12 +60,15 @@ public:
   void markAllSent(std::uint64_t now, std::vector<Written>& written);
   // Moves the request with the identifier out; false when there is none.
   bool take(std::uint32_t id, Context& context);
-  // Moves every request out, the table's order.
+  // Moves every request out, in the table's order.
   void takeAll(std::vector<Context>& contexts);
 
+  // A clock reading that is never reached.
+  static const std::uint64_t kNever = ~static_cast<std::uint64_t>(0);
   // Whether a request may have expired at `now`.
-  bool sweepDue(std::uint64_t now) const { return now >= nextSweepAt_; }
-  // The first clock reading at which a request may have expired.
+  bool sweepDue(std::uint64_t now) const { return nextSweepAt_ != kNever && now >= nextSweepAt_; }
+  // The first clock reading at which a request may have expired; kNever
+  // while no written request is pending.
   std::uint64_t nextSweepAt() const { return nextSweepAt_; }
   // Moves out every request written at least expiryMs before `now`, oldest
   // first.
