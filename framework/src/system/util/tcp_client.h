@@ -578,6 +578,17 @@ private:
   void doTransmit_() {
     const client_pointer self = this->shared_from_this();
     boost::lock_guard<boost::mutex> guard(lock_);
+    if (!socketUsable_()) {
+      // Closed by stop(): the send fails at once. The input/output loop may
+      // have run out of work already and will then never run the failure,
+      // so it holds the client only weakly (no cycle through the loop).
+      const boost::weak_ptr<client_type> weak(self);
+      boost::asio::post(ioService_, [weak]() {
+        const client_pointer client = weak.lock();
+        if (client) client->onTransmitComplete_(boost::asio::error::bad_descriptor, 0);
+      });
+      return;
+    }
     socket_.async_send(
         boost::asio::buffer(transmitData_ + transmitted_, transmitBuffer_.size() - transmitted_),
         [self](const boost::system::error_code& error, std::size_t size) {
