@@ -55,7 +55,8 @@ namespace nubo { namespace system { namespace util {
 // receiveLock_. No handler event is raised while the client holds any of them,
 // so a handler may call stop() or queue bytes. None of them is held during a
 // socket call made by writeQueued_: each is held only to hand the bytes or
-// the socket over.
+// the socket over. A look-up in progress has a mutex of its own, taken
+// inside lock_ and by the look-up thread alone.
 //
 // stop() is final: it abandons a host-name look-up in progress, aborts a
 // connect attempt, and no further endpoint is tried afterwards; a look-up or
