@@ -260,12 +260,17 @@ private:
   LoopbackListener listener_;
 };
 
-// The context switches so far of the client's input/output threads (named
-// "TcpClient"), voluntary and not, from /proc.
-long ioThreadSwitches() {
-  long total = 0;
+// What the client's input/output threads (named "TcpClient") have done so
+// far, from /proc: context switches (voluntary or not) and time on a CPU.
+struct IoThreadUsage {
+  long switches = 0;
+  double cpuSeconds = 0;
+};
+
+IoThreadUsage ioThreadUsage() {
+  IoThreadUsage usage;
   DIR* tasks = ::opendir("/proc/self/task");
-  if (tasks == nullptr) return 0;
+  if (tasks == nullptr) return usage;
   while (dirent* entry = ::readdir(tasks)) {
     if (entry->d_name[0] == '.') continue;
     const std::string dir = std::string("/proc/self/task/") + entry->d_name;
@@ -277,13 +282,18 @@ long ioThreadSwitches() {
     std::string line;
     while (std::getline(status, line)) {
       if (line.find("ctxt_switches:") != std::string::npos) {
-        total += std::atol(line.c_str() + line.find(':') + 1);
+        usage.switches += std::atol(line.c_str() + line.find(':') + 1);
       }
     }
+    std::ifstream schedstat(dir + "/schedstat");
+    double onCpuNs = 0;
+    if (schedstat >> onCpuNs) usage.cpuSeconds += onCpuNs * 1e-9;
   }
   ::closedir(tasks);
-  return total;
+  return usage;
 }
+
+long ioThreadSwitches() { return ioThreadUsage().switches; }
 
 // One fast server and one connected client for the whole program.
 struct Loopback {
@@ -367,6 +377,7 @@ void GetPoseRoundTrip(benchmark::State& state) {
   double rawSeconds = 0;
   double echoSeconds = 0;
   long switches = 0;
+  const IoThreadUsage startUsage = ioThreadUsage();
   for (auto _ : state) {
     const long before = ioThreadSwitches();
     const Clock::time_point start = Clock::now();
@@ -389,6 +400,9 @@ void GetPoseRoundTrip(benchmark::State& state) {
   state.counters["loopback_echo_us"] = echoSeconds / n * 1e6;
   state.counters["ratio"] = clientSeconds / rawSeconds;
   state.counters["io_switches_per_call"] = static_cast<double>(switches) / n;
+  // The thread's time on a CPU during the loop is its own work for the calls.
+  state.counters["io_cpu_us_per_call"] =
+      (ioThreadUsage().cpuSeconds - startUsage.cpuSeconds) / n * 1e6;
 }
 BENCHMARK(GetPoseRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -422,9 +436,17 @@ double runThreads(benchmark::State& state, int threads, Call call) {
 void ConcurrentGetPose(benchmark::State& state) {
   Loopback& lb = loopback();
   const int threads = static_cast<int>(state.range(0));
+  const IoThreadUsage before = ioThreadUsage();
+  const Clock::time_point start = Clock::now();
   const double rate =
       runThreads(state, threads, [&lb](int) { benchmark::DoNotOptimize(lb.getPose()); });
+  const double elapsed = secondsSince(start);
+  const IoThreadUsage after = ioThreadUsage();
   state.counters["requests_per_s"] = rate;
+  // How busy the input/output thread was, and how often it slept, per request.
+  state.counters["io_busy"] = (after.cpuSeconds - before.cpuSeconds) / elapsed;
+  state.counters["io_switches_per_request"] =
+      static_cast<double>(after.switches - before.switches) / (rate * elapsed);
   if (threads == 1) {
     singleThreadRate = rate;
   } else if (singleThreadRate > 0) {
