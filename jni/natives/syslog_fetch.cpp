@@ -75,10 +75,13 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-// The scheme and host of an absolute URL; false when it does not parse.
-bool schemeAndHost(const std::string& url, std::string& scheme, std::string& host) {
+// The scheme and host of a URL; false when it does not parse. With `guess`
+// a URL without a scheme is read the way libcurl reads it for the transfer
+// (http for a plain host).
+bool schemeAndHost(const std::string& url, bool guess, std::string& scheme, std::string& host) {
   std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(),
+                              guess ? CURLU_GUESS_SCHEME : 0) != CURLUE_OK) {
     return false;
   }
   char* part = nullptr;
@@ -126,7 +129,7 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
 
   std::string scheme;
   std::string host;
-  if (!schemeAndHost(url, scheme, host) || !webScheme(scheme)) {
+  if (!schemeAndHost(url, true, scheme, host) || !webScheme(scheme)) {
     result.errMsg = "the device host must be an http or https address.";
     return CURLE_UNSUPPORTED_PROTOCOL;
   }
@@ -189,7 +192,8 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
     std::string nextScheme;
     std::string nextHost;
     const std::string next = location;
-    if (!schemeAndHost(next, nextScheme, nextHost) || !webScheme(nextScheme) || nextHost != host) {
+    if (!schemeAndHost(next, false, nextScheme, nextHost) || !webScheme(nextScheme) ||
+        nextHost != host) {
       // The answer stands as it came; the form goes nowhere else.
       result.resCode = static_cast<std::int32_t>(status);
       result.errMsg = "a redirect to another host or protocol was not followed.";
