@@ -95,29 +95,19 @@ LocalRef<jobject> optionalGet(JNIEnv* env, jclass cls, jobject object, const cha
   return nubo::jni::callObject(env, object, method);
 }
 
-// "getMetaData", when present and not null, replaces the metadata; "getName",
-// when present and not null, sets the name (and its metadata key).
-void readMetaDataAndName(JNIEnv* env, jclass cls, jobject object, Metadata& metadata,
-                         MapLayer* layer, std::string* name) {
+// "getMetaData", when present and not null, replaces the layer's metadata;
+// "getName", when present and not null, sets its name (and its metadata key).
+void readLayerMetaDataAndName(JNIEnv* env, jclass cls, jobject object, MapLayer& layer) {
   {
     LocalRef<jobject> meta = optionalGet(env, cls, object, "getMetaData", kGetMetaData);
     if (meta) {
-      metadata = Marshal<Metadata>::from_jni(env, meta.get());
+      layer.metadata() = Marshal<Metadata>::from_jni(env, meta.get());
     }
   }
   LocalRef<jobject> text = optionalGet(env, cls, object, "getName", kGetString);
   if (text) {
-    const std::string value = nubo::jni::readJavaString(env, static_cast<jstring>(text.get()));
-    if (layer != nullptr) {
-      layer->setName(value);
-    } else if (name != nullptr) {
-      *name = value;
-    }
+    layer.setName(nubo::jni::readJavaString(env, static_cast<jstring>(text.get())));
   }
-}
-
-void readLayerMetaDataAndName(JNIEnv* env, jclass cls, jobject object, MapLayer& layer) {
-  readMetaDataAndName(env, cls, object, layer.metadata(), &layer, nullptr);
 }
 
 // A required text getter of a strict layer member: missing method or null
