@@ -281,3 +281,30 @@ extern "C" JNIEXPORT jobject JNICALL Java_nbsdk_probe_LogProbe_fetchArgToJava(
     return nubo::system::marshal::Marshal<nubo::jni::internal::SysLogsFetchArg>::to_jni(env, arg);
   });
 }
+
+// static Object enumToJava(String type, int value) and
+// static int enumFromJava(String type, Object constant): the LogLevel
+// ("level") and ResultCode ("code") conversions.
+extern "C" JNIEXPORT jobject JNICALL Java_nbsdk_probe_LogProbe_enumToJava(JNIEnv* env, jclass,
+                                                                          jstring type,
+                                                                          jint value) {
+  return nubo::jni::runNative<jobject>(env, nullptr, [&]() -> jobject {
+    if (nubo::jni::readJavaString(env, type) == "level") {
+      return nubo::system::marshal::Marshal<nubo::system::util::LogLevel>::to_jni(
+          env, static_cast<nubo::system::util::LogLevel>(value));
+    }
+    return nubo::system::marshal::Marshal<clm::ResultCode>::to_jni(
+        env, static_cast<clm::ResultCode>(value));
+  });
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_nbsdk_probe_LogProbe_enumFromJava(JNIEnv* env, jclass,
+                                                                         jstring type,
+                                                                         jobject constant) {
+  return nubo::jni::runNative<jint>(env, -100, [&]() -> jint {
+    if (nubo::jni::readJavaString(env, type) == "level") {
+      return nubo::system::marshal::Marshal<nubo::system::util::LogLevel>::from_jni(env, constant);
+    }
+    return nubo::system::marshal::Marshal<clm::ResultCode>::from_jni(env, constant);
+  });
+}

@@ -28,4 +28,10 @@ public final class LogProbe {
 
   /** A SysLogsFetchArg made by the conversion. */
   public static native Object fetchArgToJava(String host, int timeout, String[] keysAndValues);
+
+  /** The LogLevel ("level") or ResultCode ("code") constant of a native value. */
+  public static native Object enumToJava(String type, int value);
+
+  /** The native value of a LogLevel ("level") or ResultCode ("code") constant. */
+  public static native int enumFromJava(String type, Object constant);
 }

@@ -26,7 +26,6 @@ import com.brenwix.corvanta.utils.StdPair;
 import java.io.ByteArrayOutputStream;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.LinkedList;
 import java.util.TreeMap;
 import nbsdk.probe.LogProbe;
 import nbsdk.probe.NativeLibraries;
@@ -303,5 +302,27 @@ public class LogNativesTest {
     wide.setReqParams(params);
     assertEquals("\"\" 1 k=", LogProbe.describeFetchArg(wide));
     assertNotEquals(null, arg);
+  }
+
+  @Test
+  public void levelsAndResultCodesMapByName() {
+    LogLevel[] levels = {LogLevel.Debug, LogLevel.Info, LogLevel.Warn, LogLevel.Error, LogLevel.Fatal};
+    for (int value = 0; value < 5; ++value) {
+      assertSame(levels[value], LogProbe.enumToJava("level", value));
+      assertEquals(value, LogProbe.enumFromJava("level", levels[value]));
+    }
+    assertSame(LogLevel.Fatal, LogProbe.enumToJava("level", 7));
+    assertEquals(4, LogProbe.enumFromJava("level", ResultCode.Ok));
+    assertEquals(4, LogProbe.enumFromJava("level", null));
+
+    ResultCode[] codes = {ResultCode.Unknown, ResultCode.Ok, ResultCode.Failed,
+        ResultCode.ServiceNotFound, ResultCode.ServiceStopping, ResultCode.CommandNotFound};
+    for (int value = -1; value < 5; ++value) {
+      assertSame(codes[value + 1], LogProbe.enumToJava("code", value));
+      assertEquals(value, LogProbe.enumFromJava("code", codes[value + 1]));
+    }
+    assertSame(ResultCode.Unknown, LogProbe.enumToJava("code", 9));
+    assertEquals(-1, LogProbe.enumFromJava("code", LogLevel.Info));
+    assertEquals(-1, LogProbe.enumFromJava("code", null));
   }
 }
