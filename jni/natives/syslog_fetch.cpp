@@ -192,8 +192,9 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
     std::string nextScheme;
     std::string nextHost;
     const std::string next = location;
+    // Nor to plain http after https: the form would travel in clear.
     if (!schemeAndHost(next, false, nextScheme, nextHost) || !webScheme(nextScheme) ||
-        nextHost != host) {
+        nextHost != host || (scheme == "https" && nextScheme != "https")) {
       // The answer stands as it came; the form goes nowhere else.
       result.resCode = static_cast<std::int32_t>(status);
       result.errMsg = "a redirect to another host or protocol was not followed.";
@@ -205,6 +206,7 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
       return CURLE_TOO_MANY_REDIRECTS;
     }
     url = next;
+    scheme = nextScheme;
   }
 }
 

@@ -52,8 +52,9 @@ const std::size_t kSysLogsMaxBodyBytes = 64u * 1024u * 1024u;
 // "/service/system/logs/fetch" with the access value in its field, replacing
 // any value the caller gave under that name, and blocks until the reply is
 // in or the time limit has passed. Only http and https are spoken, also for
-// redirects, and a redirect to another host is not followed (the form
-// carries the access value): its answer (the 3xx status) is the result.
+// redirects, and a redirect to another host, or from https to http, is not
+// followed (the form carries the access value): its answer (the 3xx status,
+// with errMsg saying why) is the result.
 //
 // Returns 0 when the transfer ran (result.resCode holds the status, whatever
 // it is, and resBody the body) and otherwise libcurl's code, with resCode -1
