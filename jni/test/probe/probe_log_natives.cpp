@@ -23,6 +23,7 @@
 #include "fake_controller.h"
 #include "marshal/log_marshal.h"
 #include "natives/log_objects.h"
+#include "platform/android_log.h"
 #include "nubo/robot_platforms/corvanta_core_platform.h"
 #include "nubo/robot_platforms/customer_log_message.h"
 #include "system/diagnosis/diagnosis_message_json.h"
@@ -306,5 +307,50 @@ extern "C" JNIEXPORT jint JNICALL Java_nbsdk_probe_LogProbe_enumFromJava(JNIEnv*
       return nubo::system::marshal::Marshal<nubo::system::util::LogLevel>::from_jni(env, constant);
     }
     return nubo::system::marshal::Marshal<clm::ResultCode>::from_jni(env, constant);
+  });
+}
+
+namespace {
+
+std::mutex g_logLock;
+std::vector<std::string> g_log;  // g_logLock
+
+void captureRecord(int priority, const char* tag, const char* text) {
+  std::lock_guard<std::mutex> guard(g_logLock);
+  g_log.push_back(std::to_string(priority) + " " + tag + ": " + text);
+}
+
+}  // namespace
+
+// static void captureAndroidLog(boolean on): the bindings' log records go to
+// the probe (on) or back to stderr.
+extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_LogProbe_captureAndroidLog(JNIEnv*, jclass,
+                                                                              jboolean on) {
+  nubo::jni::android_log_standin::setSink(on ? &captureRecord : nullptr);
+}
+
+// static String[] takeAndroidLog(): "priority tag: text" of the records
+// captured since the last call.
+extern "C" JNIEXPORT jobjectArray JNICALL Java_nbsdk_probe_LogProbe_takeAndroidLog(JNIEnv* env,
+                                                                                   jclass) {
+  return nubo::jni::runNative<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
+    std::vector<std::string> records;
+    {
+      std::lock_guard<std::mutex> guard(g_logLock);
+      records.swap(g_log);
+    }
+    nubo::jni::LocalRef<jclass> stringClass = nubo::jni::findClass(env, "java/lang/String");
+    if (!stringClass) return nullptr;
+    jobjectArray array =
+        env->NewObjectArray(static_cast<jsize>(records.size()), stringClass.get(), nullptr);
+    if (array == nullptr) return nullptr;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      nubo::jni::LocalRef<jstring> text =
+          nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, records[i]));
+      if (!text) return nullptr;
+      env->SetObjectArrayElement(array, static_cast<jsize>(i), text.get());
+      if (nubo::jni::exceptionPending(env)) return nullptr;
+    }
+    return array;
   });
 }

@@ -34,4 +34,10 @@ public final class LogProbe {
 
   /** The native value of a LogLevel ("level") or ResultCode ("code") constant. */
   public static native int enumFromJava(String type, Object constant);
+
+  /** Sends the bindings' Android log records to the probe (true) or back to stderr. */
+  public static native void captureAndroidLog(boolean on);
+
+  /** "priority tag: text" of each record captured since the last call. */
+  public static native String[] takeAndroidLog();
 }
