@@ -113,6 +113,20 @@ void clearSysLogsAccessValue() {
   g_accessValue.reset();
 }
 
+bool sysLogsRedirectAllowed(const std::string& from, const std::string& to) {
+  std::string fromScheme;
+  std::string fromHost;
+  std::string toScheme;
+  std::string toHost;
+  if (!schemeAndHost(from, true, fromScheme, fromHost) ||
+      !schemeAndHost(to, false, toScheme, toHost)) {
+    return false;
+  }
+  // Same host, web protocols only, and never from https down to plain http.
+  return webScheme(toScheme) && toHost == fromHost &&
+         !(fromScheme == "https" && toScheme != "https");
+}
+
 int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
   std::map<std::string, std::string> fields = arg.reqParams;
   std::string url = arg.deviceHost + kFetchPath;
@@ -189,12 +203,8 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
       result.resCode = static_cast<std::int32_t>(status);
       return CURLE_OK;
     }
-    std::string nextScheme;
-    std::string nextHost;
     const std::string next = location;
-    // Nor to plain http after https: the form would travel in clear.
-    if (!schemeAndHost(next, false, nextScheme, nextHost) || !webScheme(nextScheme) ||
-        nextHost != host || (scheme == "https" && nextScheme != "https")) {
+    if (!sysLogsRedirectAllowed(url, next)) {
       // The answer stands as it came; the form goes nowhere else.
       result.resCode = static_cast<std::int32_t>(status);
       result.errMsg = "a redirect to another host or protocol was not followed.";
@@ -206,7 +216,6 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
       return CURLE_TOO_MANY_REDIRECTS;
     }
     url = next;
-    scheme = nextScheme;
   }
 }
 

@@ -63,6 +63,11 @@ const std::size_t kSysLogsMaxBodyBytes = 64u * 1024u * 1024u;
 // the same way. Runs on the calling thread with a transfer object of its own.
 int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result);
 
+// Whether the fetch follows a redirect from the URL `from` to the absolute
+// URL `to`: only to the same host (compared without case), over http or
+// https, and not from https to http.
+bool sysLogsRedirectAllowed(const std::string& from, const std::string& to);
+
 }}}  // namespace nubo::jni::internal
 
 #endif

@@ -250,4 +250,37 @@ TEST_F(SysLogFetch, ABodyAbove64MiBEndsTheTransfer) {
   EXPECT_NE(std::string::npos, result.errMsg.find("64 MiB"));
 }
 
+struct RedirectCase {
+  const char* name;
+  const char* from;
+  const char* to;
+  bool allowed;
+};
+
+class SysLogRedirect : public ::testing::TestWithParam<RedirectCase> {};
+
+TEST_P(SysLogRedirect, OnlyTheSameHostOverAWebProtocol) {
+  EXPECT_EQ(GetParam().allowed,
+            nubo::jni::internal::sysLogsRedirectAllowed(GetParam().from, GetParam().to));
+}
+
+const RedirectCase kRedirects[] = {
+    {"SameHost", "http://10.0.0.5:8080/a", "http://10.0.0.5:8080/b", true},
+    {"SameHostOtherPort", "http://10.0.0.5:8080/a", "http://10.0.0.5:9090/b", true},
+    {"UpToHttps", "http://robot.local/a", "https://robot.local/b", true},
+    {"HostCaseIgnored", "http://Robot.Local/a", "http://robot.local/b", true},
+    {"HostWithoutScheme", "10.0.0.5:8080/a", "http://10.0.0.5/b", true},
+    {"OtherHost", "http://10.0.0.5/a", "http://10.0.0.6/a", false},
+    {"OtherName", "http://robot.local/a", "http://robot.local.evil/a", false},
+    {"DownToHttp", "https://robot.local/a", "http://robot.local/b", false},
+    {"OtherProtocol", "http://robot.local/a", "ftp://robot.local/b", false},
+    {"FileUrl", "http://robot.local/a", "file:///etc/passwd", false},
+    {"NotAUrl", "http://robot.local/a", "::::", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SysLogRedirect, ::testing::ValuesIn(kRedirects),
+                         [](const ::testing::TestParamInfo<RedirectCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
