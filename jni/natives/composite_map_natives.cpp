@@ -41,7 +41,7 @@ bool readPath(JNIEnv* env, jstring path, std::string& out) {
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CompositeMapHelper_loadFile(JNIEnv* env, jclass, jstring path) {
   return nubo::jni::runFileNative<jobject>(env, kLoadFileName, nullptr, [&]() -> jobject {
-    nubo::jni::logDebug("%s start", kLoadFileName);
+    nubo::jni::logDebug("start");
     std::string file;
     if (!readPath(env, path, file)) return nullptr;
     nubo::robot_platforms::objects::CompositeMapReader reader;
@@ -51,7 +51,7 @@ Java_com_brenwix_corvanta_tav_CompositeMapHelper_loadFile(JNIEnv* env, jclass, j
       nubo::jni::logError("failed to load \"%s\" : %s.", file.c_str(), errorText.c_str());
       return nullptr;
     }
-    nubo::jni::logDebug("%s OK", kLoadFileName);
+    nubo::jni::logDebug("OK");
     return Marshal<CompositeMap>::to_jni(env, *map);
   });
 }
@@ -63,7 +63,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_brenwix_corvanta_tav_CompositeMapH
     JNIEnv* env, jclass, jstring path, jobject map) {
   std::string errorText;
   const bool failed = nubo::jni::runFileNative<bool>(env, kSaveFileName, true, [&]() -> bool {
-    nubo::jni::logDebug("%s start", kSaveFileName);
+    nubo::jni::logDebug("start");
     std::string file;
     if (!readPath(env, path, file)) return true;
     const CompositeMap native = Marshal<CompositeMap>::from_jni(env, map);
@@ -71,7 +71,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_brenwix_corvanta_tav_CompositeMapH
     nubo::robot_platforms::objects::CompositeMapWriter writer;
     nubo::jni::logDebug("will save data");
     if (writer.saveFile(errorText, file, native)) {
-      nubo::jni::logDebug("%s OK", kSaveFileName);
+      nubo::jni::logDebug("OK");
       return false;
     }
     nubo::jni::logError("failed to save \"%s\" : %s.", file.c_str(), errorText.c_str());

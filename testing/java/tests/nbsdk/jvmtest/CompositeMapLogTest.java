@@ -66,4 +66,19 @@ public class CompositeMapLogTest {
     assertTrue(errors.get(0), errors.get(0).startsWith(
         "6 deckmonitor_jni_debug: failed to load \"" + path + "\" : "));
   }
+
+  @Test
+  public void aSaveAndALoadTraceTheirSteps() {
+    LogProbe.takeAndroidLog();
+    String path = new File(folder.getRoot(), "traced.bwcm").getPath();
+    CompositeMap map = new CompositeMap();
+    map.setMetaData(new MapMetaData());
+    map.setMaps(new ArrayList<>());
+    assertNull(CompositeMapHelper.saveFile(path, map));
+    assertNotNull(CompositeMapHelper.loadFile(path));
+    String tag = "3 deckmonitor_jni_debug: ";
+    assertEquals(Arrays.asList(tag + "start", tag + "file " + path + ":", tag + "will save data",
+                               tag + "OK", tag + "start", tag + "OK"),
+                 Arrays.asList(LogProbe.takeAndroidLog()));
+  }
 }
