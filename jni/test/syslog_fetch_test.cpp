@@ -2,6 +2,7 @@
 #include "natives/syslog_fetch.h"
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -256,6 +257,9 @@ struct RedirectCase {
   const char* to;
   bool allowed;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const RedirectCase& c, std::ostream* out) { *out << c.name; }
 
 class SysLogRedirect : public ::testing::TestWithParam<RedirectCase> {};
 
