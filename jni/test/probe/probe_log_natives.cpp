@@ -21,6 +21,7 @@
 #include "bridge/local_ref.h"
 #include "bridge/run_native.h"
 #include "fake_controller.h"
+#include "marshal/composite_map_marshal.h"
 #include "marshal/log_marshal.h"
 #include "natives/log_objects.h"
 #include "platform/android_log.h"
@@ -352,5 +353,40 @@ extern "C" JNIEXPORT jobjectArray JNICALL Java_nbsdk_probe_LogProbe_takeAndroidL
       if (nubo::jni::exceptionPending(env)) return nullptr;
     }
     return array;
+  });
+}
+
+// static Object oddCompositeMap(): the Java form of a native composite map
+// whose layers test the dispatch by type text, in this order: a grid layer;
+// a grid layer whose type text was changed to "vnd.brenwix.map-layer/other"
+// (no converter: left out with a warning); an unknown layer claiming the
+// grid type (converted as the unknown layer it is); an empty slot; a points
+// layer.
+extern "C" JNIEXPORT jobject JNICALL Java_nbsdk_probe_LogProbe_oddCompositeMap(JNIEnv* env,
+                                                                               jclass) {
+  return nubo::jni::runNative<jobject>(env, nullptr, [&]() -> jobject {
+    namespace objects = nubo::robot_platforms::objects;
+    objects::CompositeMap map;
+    boost::shared_ptr<objects::GridMapLayer> grid = boost::make_shared<objects::GridMapLayer>();
+    grid->setType(objects::GridMapLayer::Type);
+    grid->setName("grid");
+    grid->setDimension(Eigen::Vector2i(1, 1));
+    grid->mapData().assign(1, 7);
+    map.maps().push_back(grid);
+    boost::shared_ptr<objects::GridMapLayer> retyped = boost::make_shared<objects::GridMapLayer>();
+    retyped->setType("vnd.brenwix.map-layer/other");
+    map.maps().push_back(retyped);
+    boost::shared_ptr<objects::UnknownMapLayer> pretender =
+        boost::make_shared<objects::UnknownMapLayer>();
+    pretender->setType(objects::GridMapLayer::Type);
+    pretender->setName("pretender");
+    pretender->rawBody().assign(3, 9);
+    map.maps().push_back(pretender);
+    map.maps().push_back(boost::shared_ptr<objects::MapLayer>());
+    boost::shared_ptr<objects::PointsMapLayer> points =
+        boost::make_shared<objects::PointsMapLayer>();
+    points->setType(objects::PointsMapLayer::Type);
+    map.maps().push_back(points);
+    return nubo::system::marshal::Marshal<objects::CompositeMap>::to_jni(env, map);
   });
 }

@@ -40,4 +40,7 @@ public final class LogProbe {
 
   /** "priority tag: text" of each record captured since the last call. */
   public static native String[] takeAndroidLog();
+
+  /** A com.brenwix.corvanta.robot.CompositeMap of layers that test the dispatch by type text. */
+  public static native Object oddCompositeMap();
 }

@@ -2,10 +2,14 @@ package nbsdk.jvmtest;
 
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertNotNull;
+import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
 
 import com.brenwix.corvanta.robot.CompositeMap;
+import com.brenwix.corvanta.robot.GridMap;
+import com.brenwix.corvanta.robot.PointsMap;
+import com.brenwix.corvanta.robot.UnknownMapLayer;
 import com.brenwix.corvanta.robot.MapMetaData;
 import com.brenwix.corvanta.tav.CompositeMapHelper;
 import java.io.File;
@@ -80,5 +84,25 @@ public class CompositeMapLogTest {
     assertEquals(Arrays.asList(tag + "start", tag + "file " + path + ":", tag + "will save data",
                                tag + "OK", tag + "start", tag + "OK"),
                  Arrays.asList(LogProbe.takeAndroidLog()));
+  }
+
+  @Test
+  public void layersGoByTheirTypeTextAndTheirKind() {
+    LogProbe.takeAndroidLog();
+    CompositeMap map = (CompositeMap) LogProbe.oddCompositeMap();
+    assertNotNull(map);
+    ArrayList<Object> layers = map.getMaps();
+    assertEquals(3, layers.size());
+    assertEquals("grid", ((GridMap) layers.get(0)).getName());
+    UnknownMapLayer pretender = (UnknownMapLayer) layers.get(1);
+    assertEquals("pretender", pretender.getName());
+    assertArrayEquals(new byte[] {9, 9, 9}, pretender.getRawBody());
+    assertTrue(layers.get(2) instanceof PointsMap);
+    List<String> warnings = new ArrayList<>();
+    for (String record : LogProbe.takeAndroidLog()) {
+      if (record.startsWith("5 ")) warnings.add(record);
+    }
+    assertEquals(Arrays.asList("5 deckmonitor_jni_debug: Map Layer Type \"vnd.brenwix.map-layer/other\" "
+                               + "is not implemented in JNI currently."), warnings);
   }
 }
