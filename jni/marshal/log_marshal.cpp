@@ -54,6 +54,11 @@ struct EnumName {
 };
 
 const EnumName kLogLevels[] = {{0, "Debug"}, {1, "Info"}, {2, "Warn"}, {3, "Error"}};
+const EnumName kResultCodesOut[] = {{0, "Ok"},
+                                    {1, "Failed"},
+                                    {2, "ServiceNotFound"},
+                                    {3, "ServiceStopping"},
+                                    {4, "CommandNotFound"}};
 const EnumName kResultCodes[] = {{-1, "Unknown"},        {0, "Ok"},
                                  {1, "Failed"},          {2, "ServiceNotFound"},
                                  {3, "ServiceStopping"}, {4, "CommandNotFound"}};
@@ -136,13 +141,8 @@ LogLevel Marshal<LogLevel>::from_jni(JNIEnv* env, jobject object) {
 }
 
 jobject Marshal<ResultCode>::to_jni(JNIEnv* env, ResultCode value) {
-  // "Unknown" is the name of every value outside the table, -1 included.
-  const EnumName* known = kResultCodes + 1;
-  const char* name = "Unknown";
-  for (std::size_t i = 0; i < 5; ++i) {
-    if (known[i].value == value) name = known[i].name;
-  }
-  return enumConstant(env, kResultCodeClass, name);
+  // "Unknown" names every value outside the table, -1 included.
+  return enumConstant(env, kResultCodeClass, nameOf(kResultCodesOut, value, "Unknown"));
 }
 
 ResultCode Marshal<ResultCode>::from_jni(JNIEnv* env, jobject object) {
