@@ -1,0 +1,108 @@
+// Natives of com/brenwix/corvanta/diagnosis/MessageLogFetcher: snapshots of
+// the controller's diagnosis message log, through the fetcher the Java
+// object holds.
+#include <cstdint>
+#include <vector>
+
+#include <jni.h>
+
+#include "bridge/exception_translation.h"
+#include "bridge/run_native.h"
+#include "marshal/byte_array.h"
+#include "natives/log_objects.h"
+
+namespace nubo { namespace jni {
+
+const char* const kMessageLogFetcherClass = "com/brenwix/corvanta/diagnosis/MessageLogFetcher";
+
+jobject newMessageLogFetcherObject(
+    JNIEnv* env,
+    const boost::shared_ptr<nubo::robot_platforms::diagnosis::MessageLogFetcher>& fetcher) {
+  if (!fetcher) return nullptr;
+  return newNativeBackedObject(env, kMessageLogFetcherClass, fetcher);
+}
+
+}}  // namespace nubo::jni
+
+namespace {
+
+using nubo::jni::runNative;
+using nubo::robot_platforms::diagnosis::MessageLogFetcher;
+
+// The largest piece one read hands back: a Java array holds at most
+// 0x7fffffff bytes.
+const jlong kMaxReadSize = 0x7fffffffLL;
+
+MessageLogFetcher* fetcherOf(JNIEnv* env, jobject self) {
+  nubo::jni::MessageLogFetcherContainer* container =
+      nubo::jni::getObjectContainer<boost::shared_ptr<MessageLogFetcher> >(env, self);
+  return container == nullptr ? nullptr : container->value.get();
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT void JNICALL
+Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_releaseCPointer(JNIEnv* env, jobject self) {
+  nubo::jni::releaseObjectContainer<boost::shared_ptr<MessageLogFetcher> >(env, self);
+}
+
+extern "C" JNIEXPORT jint JNICALL
+Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_updateSnapshot(JNIEnv* env, jobject self) {
+  return runNative<jint>(env, -1, [&]() -> jint {
+    MessageLogFetcher* fetcher = fetcherOf(env, self);
+    if (fetcher == nullptr) return -1;
+    return fetcher->updateSnapshot();
+  });
+}
+
+// The size is an unsigned 32-bit count: it comes back zero-extended.
+extern "C" JNIEXPORT jlong JNICALL
+Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_getSnapshotSize(JNIEnv* env, jobject self,
+                                                                      jint id) {
+  return runNative<jlong>(env, -1, [&]() -> jlong {
+    MessageLogFetcher* fetcher = fetcherOf(env, self);
+    if (fetcher == nullptr) return -1;
+    return static_cast<jlong>(static_cast<std::uint32_t>(fetcher->getSnapshotSize(id)));
+  });
+}
+
+extern "C" JNIEXPORT void JNICALL
+Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_releaseSnapshot(JNIEnv* env, jobject self,
+                                                                      jint id) {
+  runNative(env, [&] {
+    if (MessageLogFetcher* fetcher = fetcherOf(env, self)) {
+      fetcher->releaseSnapshot(id);
+    }
+  });
+}
+
+// byte[] readSnapshot(int id, long offset, long maxSize): the bytes the
+// controller sent from `offset` on, at most maxSize (and at most what a Java
+// array holds); an empty array when none came.
+extern "C" JNIEXPORT jbyteArray JNICALL
+Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_readSnapshot(JNIEnv* env, jobject self,
+                                                                   jint id, jlong offset,
+                                                                   jlong maxSize) {
+  return runNative<jbyteArray>(env, nullptr, [&]() -> jbyteArray {
+    MessageLogFetcher* fetcher = fetcherOf(env, self);
+    if (fetcher == nullptr) return nullptr;
+    if (offset < 0 || offset >= 4294967296LL || maxSize < 1) {
+      nubo::jni::throwJavaException(
+          env,
+          nubo::jni::JavaExceptionSpec{"com/brenwix/corvanta/exceptions/InvalidArgumentException",
+                                       "Invalid Argument."});
+      return nullptr;
+    }
+    const jlong size = maxSize < kMaxReadSize ? maxSize : kMaxReadSize;
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(size), 0);
+    const int count = fetcher->readSnapshot(id, static_cast<unsigned int>(offset), buffer.data(),
+                                            static_cast<unsigned int>(buffer.size()));
+    if (count < 0) return nullptr;
+    // Never more than the buffer holds, whatever the fetcher answered.
+    const std::size_t copied = static_cast<std::size_t>(count) < buffer.size()
+                                   ? static_cast<std::size_t>(count)
+                                   : buffer.size();
+    return nubo::jni::internal::createJavaByteArray(env, buffer.data(),
+                                                    static_cast<std::uint32_t>(copied));
+  });
+}
