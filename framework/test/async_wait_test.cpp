@@ -40,9 +40,7 @@ typedef nubo::system::util::detail::await_types_<Void>::callback VoidCallback;
 
 boost::system::error_code success() { return boost::system::error_code(); }
 
-boost::system::error_code protocolError(int value) {
-  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
+using nubo::robot_platforms::corvanta::Error;
 
 // A place where an operation leaves its completion callback for the test (or
 // another thread) to call later.
@@ -117,7 +115,7 @@ TEST(AsyncWaitTest, LateCompletionAfterTimeoutIsDroppedAndKeepsNothing) {
   // nobody keeps a share of the value it hands over.
   const Result value = boost::make_shared<int>(7);
   late(success(), value);
-  late(protocolError(3), value);
+  late(make_error_code(Error::ConnectionLost), value);
   EXPECT_EQ(1, value.use_count());
 }
 
@@ -125,19 +123,21 @@ TEST(AsyncWaitTest, FirstCompletionWinsAndLaterOnesChangeNothing) {
   EXPECT_EQ(1, (awaitFor<int, CorvantaErrorHandler>(1000, [](IntCallback done) {
               done(success(), 1);
               done(success(), 2);
-              done(protocolError(7), 3);
+              done(make_error_code(Error::UnsupportedCommand), 3);
             })));
-  EXPECT_THROW((awaitFor<int, CorvantaErrorHandler>(1000,
-                                                    [](IntCallback done) {
-                                                      done(protocolError(7), 0);
-                                                      done(success(), 5);
-                                                    })),
-               UnsupportedCommandException);
+  EXPECT_THROW(
+      (awaitFor<int, CorvantaErrorHandler>(1000,
+                                           [](IntCallback done) {
+                                             done(make_error_code(Error::UnsupportedCommand), 0);
+                                             done(success(), 5);
+                                           })),
+      UnsupportedCommandException);
 }
 
 TEST(AsyncWaitTest, FailureCodeThrowsItsExceptionAndDiscardsTheResult) {
   try {
-    awaitFor<int, CorvantaErrorHandler>(1000, [](IntCallback done) { done(protocolError(5), 42); });
+    awaitFor<int, CorvantaErrorHandler>(
+        1000, [](IntCallback done) { done(make_error_code(Error::RequestTimeout), 42); });
     FAIL() << "no exception";
   } catch (const RequestTimeOutException& e) {
     EXPECT_EQ("request timeout", e.getMessage());
@@ -145,7 +145,7 @@ TEST(AsyncWaitTest, FailureCodeThrowsItsExceptionAndDiscardsTheResult) {
   EXPECT_THROW((awaitFor<std::string, CorvantaErrorHandler>(
                    1000,
                    [](nubo::system::util::detail::await_types_<std::string>::callback done) {
-                     done(protocolError(404), "body");
+                     done(make_error_code(Error::HttpNotFound), "body");
                    })),
                HttpNotFoundException);
 }
@@ -161,7 +161,7 @@ TEST(AsyncWaitTest, VoidResultReturnsNothingOrThrows) {
   });
   EXPECT_EQ(1, calls);
   EXPECT_THROW((awaitFor<Void, CorvantaErrorHandler>(
-                   1000, [](VoidCallback done) { done(protocolError(3)); })),
+                   1000, [](VoidCallback done) { done(make_error_code(Error::ConnectionLost)); })),
                ConnectionLostException);
   EXPECT_THROW((awaitFor<Void, CorvantaErrorHandler>(5, [](VoidCallback) {})),
                ConnectionTimeOutException);

@@ -52,9 +52,7 @@ using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
 typedef RecordingTransport::Rectangle Rectangle;
 
-error_code protocolError(int value) {
-  return error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
+using nubo::robot_platforms::corvanta::Error;
 
 // The six things the getter asks a robot for, in its order.
 enum Item { KnownArea, ExploreMap, VirtualWalls, VirtualTracks, UwbMap, HomeDockPose };
@@ -373,8 +371,8 @@ TEST_F(CompositeMapGetterTest, UnavailableOrEmptyItemsLeaveAnEmptyLayerOrNone) {
   const std::vector<std::string> withoutHome = {"explore", "virtual_walls", "virtual_tracks",
                                                 "pointsmap"};
   std::vector<Case> cases;
-  for (const int code : {7, 403, 404}) {
-    const Reply failure = Reply::failure(protocolError(code));
+  for (const Error code : {Error::UnsupportedCommand, Error::HttpForbidden, Error::HttpNotFound}) {
+    const Reply failure = Reply::failure(make_error_code(code));
     cases.push_back({"known area", KnownArea, failure, kAllUsages, -1});
     cases.push_back({"explore map", ExploreMap, failure, kAllUsages, 0});
     cases.push_back({"virtual walls", VirtualWalls, failure, kAllUsages, 1});
@@ -430,11 +428,11 @@ TEST_F(CompositeMapGetterTest, OtherFailuresEndTheCall) {
     const char* exception;
   };
   const std::vector<Failure> failures = {
-      {protocolError(3), "ConnectionLostException"},
-      {protocolError(5), "RequestTimeOutException"},
-      {protocolError(12), "OperationFailException"},
-      {protocolError(401), "HttpUnauthorizedException"},
-      {protocolError(500), "HttpInternalServerErrorException"},
+      {make_error_code(Error::ConnectionLost), "ConnectionLostException"},
+      {make_error_code(Error::RequestTimeout), "RequestTimeOutException"},
+      {make_error_code(Error::OperationFail), "OperationFailException"},
+      {make_error_code(Error::HttpUnauthorized), "HttpUnauthorizedException"},
+      {make_error_code(Error::HttpInternalServerError), "HttpInternalServerErrorException"},
       {boost::system::errc::make_error_code(boost::system::errc::connection_reset),
        "ConnectionLostException"},
   };

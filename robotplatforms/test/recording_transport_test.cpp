@@ -34,9 +34,7 @@ using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
 
-error_code protocolError(int value) {
-  return error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
+using nubo::robot_platforms::corvanta::Error;
 
 template <class T, class = void>
 struct comparable : std::false_type {};
@@ -269,7 +267,7 @@ TEST(RecordingTransport, ScriptsCompleteOnTheCallingThread) {
   transport.setScript("asyncGetRunTime", [](const RecordedCall& call) {
     return Reply::success(static_cast<int>(call.value<unsigned int>(0)) * 2);
   });
-  transport.setError("asyncGetHomePose", protocolError(3));
+  transport.setError("asyncGetHomePose", make_error_code(Error::ConnectionLost));
   transport.setSuccess("asyncWakeUp");
 
   std::vector<std::string> seen;
@@ -286,7 +284,7 @@ TEST(RecordingTransport, ScriptsCompleteOnTheCallingThread) {
     seen.push_back("runtime");
   });
   transport.asyncGetHomePose([&](const error_code& e, boost::optional<nubo::core::Pose> value) {
-    EXPECT_EQ(protocolError(3), e);
+    EXPECT_EQ(make_error_code(Error::ConnectionLost), e);
     EXPECT_FALSE(value);
     seen.push_back("home");
   });
@@ -322,7 +320,7 @@ TEST(RecordingTransport, RefusesUnknownOperationsAndMistypedReplies) {
     EXPECT_EQ(0, value);
   }),
                           "the operation delivers int");
-  EXPECT_EQ(std::vector<error_code>{protocolError(12)}, errors);
+  EXPECT_EQ(std::vector<error_code>{make_error_code(Error::OperationFail)}, errors);
 }
 
 TEST(RecordingTransport, AThrowingScriptOnTheCallingThreadThrowsFromTheCall) {
@@ -426,7 +424,7 @@ TEST(RecordingTransport, WorkerFailuresAreReportedAndStillComplete) {
         ASSERT_TRUE(transport.waitUntilIdle());
       },
       "script broke");
-  EXPECT_EQ(std::vector<error_code>{protocolError(12)}, errors);
+  EXPECT_EQ(std::vector<error_code>{make_error_code(Error::OperationFail)}, errors);
 
   transport.setSuccess("asyncVoiceRespond", CompletionThread::Worker);
   int after = 0;

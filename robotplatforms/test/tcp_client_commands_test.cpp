@@ -32,12 +32,12 @@ using nubo::core::Location;
 using nubo::core::Point;
 using nubo::core::Pose;
 using nubo::core::Rotation;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::system::util::Void;
 using nubo::testing::Completion;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FakeReply;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::recorder;
 namespace json = nubo::system::serialization::json;
 namespace lp = nubo::features::location_provider;
@@ -197,17 +197,17 @@ std::function<void(const Completion&)> deliversNothing() {
 // Failure with the protocol error `value` and the default value of T, which
 // `expectDefault` examines.
 template <class T>
-std::function<void(const Completion&)> fails(int value,
+std::function<void(const Completion&)> fails(Error value,
                                              std::function<void(const T&)> expectDefault) {
   return [value, expectDefault](const Completion& completion) {
-    EXPECT_EQ(protocolError(value), completion.error());
+    EXPECT_EQ(make_error_code(value), completion.error());
     expectDefault(completion.value<T>());
   };
 }
 
-std::function<void(const Completion&)> failsWithoutValue(int value) {
+std::function<void(const Completion&)> failsWithoutValue(Error value) {
   return [value](const Completion& completion) {
-    EXPECT_EQ(protocolError(value), completion.error());
+    EXPECT_EQ(make_error_code(value), completion.error());
     EXPECT_FALSE(completion.hasValue());
   };
 }
@@ -326,7 +326,7 @@ std::vector<CommandCase> commandCases() {
       "asyncSetPose",
       [](Client& c, const CompletionPtr& o) { c.asyncSetPose(kPose, recorder<bool>(o)); },
       "setpose", parseJson(kPoseText), parseJson(R"({"code":0,"codestr":"invalid_arguments"})"),
-      fails<bool>(10, [](const bool& flag) { EXPECT_FALSE(flag); }));
+      fails<bool>(Error::InvalidArguments, [](const bool& flag) { EXPECT_FALSE(flag); }));
   add(
       "asyncGetMapLocalization",
       [](Client& c, const CompletionPtr& o) { c.asyncGetMapLocalization(recorder<bool>(o)); },
@@ -425,7 +425,7 @@ std::vector<CommandCase> commandCases() {
       "asyncGetRunTime",
       [](Client& c, const CompletionPtr& o) { c.asyncGetRunTime(11u, recorder<int>(o)); },
       "getruntime", parseJson(R"({"id":11})"), J("5"),
-      fails<int>(9, [](const int& v) { EXPECT_EQ(0, v); }));
+      fails<int>(Error::ParseInvalid, [](const int& v) { EXPECT_EQ(0, v); }));
   add(
       "asyncGetSweepTimeById",
       [](Client& c, const CompletionPtr& o) { c.asyncGetSweepTimeById(12u, recorder<int>(o)); },
@@ -479,7 +479,7 @@ std::vector<CommandCase> commandCases() {
       parseJson(R"({"points":[[1.23,4.57],[-0.5,2.0]],)"
                 R"("options":{"flags":["appending","no_smooth"],"speed_ratio":0.5},"yaw":0.25})"),
       parseJson(R"({"code":0,"codestr":"path_find_fail"})"),
-      fails<po::MoveActionInfo>(6, [](const po::MoveActionInfo& a) {
+      fails<po::MoveActionInfo>(Error::PathFindFail, [](const po::MoveActionInfo& a) {
         EXPECT_EQ(0u, a.id);
         EXPECT_EQ("", a.action_name);
       }));
@@ -595,7 +595,7 @@ std::vector<CommandCase> commandCases() {
   add(
       "asyncPause", [](Client& c, const CompletionPtr& o) { c.asyncPause(1u, recorder<Void>(o)); },
       "pauseaction", parseJson(R"({"id":1})"), parseJson(R"({"code":0,"codestr":"unauthorized"})"),
-      failsWithoutValue(4));
+      failsWithoutValue(Error::UnauthorizedRequest));
   add(
       "asyncResume",
       [](Client& c, const CompletionPtr& o) { c.asyncResume(2u, recorder<Void>(o)); },
@@ -695,7 +695,7 @@ std::vector<CommandCase> commandCases() {
       "asyncStopCalibration",
       [](Client& c, const CompletionPtr& o) { c.asyncStopCalibration(recorder<Void>(o)); },
       "stopclabration", kNull, parseJson(R"({"code":0,"codestr":"operation_fail"})"),
-      failsWithoutValue(12));
+      failsWithoutValue(Error::OperationFail));
   add(
       "asyncSetSystemParameter",
       [](Client& c, const CompletionPtr& o) {
@@ -786,7 +786,7 @@ std::vector<CommandCase> commandCases() {
       "asyncGetRobotConfig",
       [](Client& c, const CompletionPtr& o) { c.asyncGetRobotConfig(recorder<std::string>(o)); },
       "getrobotconfig", kNull, parseJson(R"({"a":1})"),
-      fails<std::string>(9, [](const std::string& s) { EXPECT_EQ("", s); }));
+      fails<std::string>(Error::ParseInvalid, [](const std::string& s) { EXPECT_EQ("", s); }));
   add(
       "asyncUpdateBinaryConfig",
       [](Client& c, const CompletionPtr& o) {
@@ -1114,7 +1114,8 @@ std::vector<CommandCase> commandCases() {
       },
       "getsweepingregions", kNull, parseJson(R"({"not":"a list"})"),
       fails<std::vector<nubo::features::Region> >(
-          9, [](const std::vector<nubo::features::Region>& r) { EXPECT_TRUE(r.empty()); }));
+          Error::ParseInvalid,
+          [](const std::vector<nubo::features::Region>& r) { EXPECT_TRUE(r.empty()); }));
   add(
       "asyncStartFollowPathSweep",
       [](Client& c, const CompletionPtr& o) {
@@ -1252,7 +1253,7 @@ std::vector<CommandCase> commandCases() {
       "asyncCancelLidarTweak",
       [](Client& c, const CompletionPtr& o) { c.asyncCancelLidarTweak(recorder<Void>(o)); },
       "cancellidartweak", kNull, parseJson(R"({"code":0,"codestr":"out_of_resource"})"),
-      failsWithoutValue(11));
+      failsWithoutValue(Error::OutOfResource));
   return cases;
 }
 
@@ -1331,7 +1332,7 @@ TEST_F(CorvantaTcpClientCommandsTest, ValuesWithoutACommandCompleteAtOnceAsUnsup
     call(*client, completion);
     ASSERT_EQ(1, completion->calls());
     EXPECT_EQ(std::this_thread::get_id(), completion->thread());
-    EXPECT_EQ(protocolError(7), completion->error());
+    EXPECT_EQ(make_error_code(Error::UnsupportedCommand), completion->error());
   }
   // Nothing went out: a request sent afterwards is the first one recorded.
   const std::shared_ptr<Completion> pose = std::make_shared<Completion>();

@@ -31,10 +31,6 @@ namespace nubo { namespace testing {
 
 const std::chrono::milliseconds kGenerous(30000);
 
-inline boost::system::error_code protocolError(int value) {
-  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
-
 inline Json::Value parseJson(const std::string& text) {
   Json::Value value;
   Json::Reader reader;

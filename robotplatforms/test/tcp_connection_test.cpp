@@ -49,9 +49,7 @@ namespace util = nubo::system::util;
 const std::chrono::milliseconds kLong(30000);
 const char* const kLogger = "nubo.robot_platforms.detail.CorvantaTcpConnection";
 
-boost::system::error_code protocol(int value) {
-  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
+using nubo::robot_platforms::corvanta::Error;
 
 // The completion of one request or connect, waited on by the test.
 class Outcome {
@@ -288,34 +286,41 @@ TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatche
 TEST_F(TcpConnectionTest, ResultCodesComeFromCodeAndCodestr) {
   fake.respondToOthers(echo);
   connect();
+  // Success keeps the protocol's category (value 0); a "codestr" that names
+  // no known outcome is -1 of it.
+  const boost::system::error_code kDone(0, nubo::robot_platforms::corvanta::error_category());
+  const boost::system::error_code kNoKnownOutcome(
+      -1, nubo::robot_platforms::corvanta::error_category());
   struct Case {
     const char* body;
-    int code;
+    boost::system::error_code error;
   };
   const Case cases[] = {
-      {"{\"code\":0,\"codestr\":\"unsupported_command\"}", 7},
-      {"{\"code\":1,\"codestr\":\"unsupported_command\"}", 0},
-      {"{\"code\":0,\"codestr\":\"Done\"}", -1},
-      {"{\"code\":0,\"codestr\":\"done\"}", 0},
-      {"{\"code\":0}", 0},
-      {"{\"code\":\"0\",\"codestr\":\"operation_fail\"}", 0},
-      {"{\"code\":-1,\"codestr\":\"invalid_arguments\"}", 0},
-      {"{\"code\":-0.5,\"codestr\":\"invalid_arguments\"}", 0},
-      {"{\"code\":0.5,\"codestr\":\"path_find_fail\"}", 6},
-      {"{\"code\":false,\"codestr\":\"unauthorized\"}", 4},
-      {"{\"code\":true,\"codestr\":\"unauthorized\"}", 0},
-      {"{\"code\":null,\"codestr\":\"out_of_resource\"}", 11},
-      {"{\"code\":0,\"codestr\":\"operation_fail\"}", 12},
-      {"{\"code\":0,\"codestr\":\"invalid_arguments\"}", 10},
-      {"{\"code\":0,\"codestr\":7}", -1},
-      {"5", 0},
-      {"[0]", 0},
+      {"{\"code\":0,\"codestr\":\"unsupported_command\"}",
+       make_error_code(Error::UnsupportedCommand)},
+      {"{\"code\":1,\"codestr\":\"unsupported_command\"}", kDone},
+      {"{\"code\":0,\"codestr\":\"Done\"}", kNoKnownOutcome},
+      {"{\"code\":0,\"codestr\":\"done\"}", kDone},
+      {"{\"code\":0}", kDone},
+      {"{\"code\":\"0\",\"codestr\":\"operation_fail\"}", kDone},
+      {"{\"code\":-1,\"codestr\":\"invalid_arguments\"}", kDone},
+      {"{\"code\":-0.5,\"codestr\":\"invalid_arguments\"}", kDone},
+      {"{\"code\":0.5,\"codestr\":\"path_find_fail\"}", make_error_code(Error::PathFindFail)},
+      {"{\"code\":false,\"codestr\":\"unauthorized\"}",
+       make_error_code(Error::UnauthorizedRequest)},
+      {"{\"code\":true,\"codestr\":\"unauthorized\"}", kDone},
+      {"{\"code\":null,\"codestr\":\"out_of_resource\"}", make_error_code(Error::OutOfResource)},
+      {"{\"code\":0,\"codestr\":\"operation_fail\"}", make_error_code(Error::OperationFail)},
+      {"{\"code\":0,\"codestr\":\"invalid_arguments\"}", make_error_code(Error::InvalidArguments)},
+      {"{\"code\":0,\"codestr\":7}", kNoKnownOutcome},
+      {"5", kDone},
+      {"[0]", kDone},
   };
   for (const Case& c : cases) {
     const Json::Value body = parse(c.body);
     std::shared_ptr<Outcome> outcome = request("echo", body);
     ASSERT_TRUE(outcome->wait()) << c.body;
-    EXPECT_EQ(protocol(c.code), outcome->error()) << c.body;
+    EXPECT_EQ(c.error, outcome->error()) << c.body;
     EXPECT_EQ(body, outcome->body()) << c.body;
   }
 }
@@ -381,7 +386,7 @@ TEST_F(TcpConnectionTest, SecondConnectIsRefusedAtOnce) {
   connection->asyncConnect(fake.host(), fake.port(), second.connected());
   EXPECT_TRUE(second.done());
   EXPECT_EQ(std::this_thread::get_id(), second.thread());
-  EXPECT_EQ(protocol(2), second.error());
+  EXPECT_EQ(make_error_code(Error::AlreadyConnected), second.error());
   connection->start();
   ASSERT_TRUE(first.wait());
   EXPECT_FALSE(first.error());
@@ -394,7 +399,7 @@ TEST_F(TcpConnectionTest, ConnectWithoutCallbackStillRefusesASecondConnect) {
   Outcome second;
   connection->asyncConnect(fake.host(), fake.port(), second.connected());
   EXPECT_TRUE(second.done());
-  EXPECT_EQ(protocol(2), second.error());
+  EXPECT_EQ(make_error_code(Error::AlreadyConnected), second.error());
   connection->start();
   EXPECT_TRUE(fake.waitForConnections(1));
 }
@@ -419,7 +424,7 @@ TEST_F(TcpConnectionTest, RefusedConnectFailsTheConnectAndEveryRequest) {
   Outcome again;
   connection->asyncConnect(refusing.host(), refusing.port(), again.connected());
   EXPECT_TRUE(again.done());
-  EXPECT_EQ(protocol(2), again.error());
+  EXPECT_EQ(make_error_code(Error::AlreadyConnected), again.error());
 }
 
 TEST_F(TcpConnectionTest, ConnectThatHangsIsEndedByClose) {
@@ -546,12 +551,12 @@ TEST_F(TcpConnectionTest, OversizedFrameFailsTheConnectionWithConnectionLost) {
   // Beyond the limit, with no terminator in sight.
   fake.send(FakeReply::raw(std::string(kLimit + 8, 'x')));
   ASSERT_TRUE(pending->wait());
-  EXPECT_EQ(protocol(3), pending->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionLost), pending->error());
   EXPECT_TRUE(fake.waitForDisconnects(1));
   EXPECT_TRUE(connection->tryJoinFor(30000));
   std::shared_ptr<Outcome> late = request("c");
   EXPECT_TRUE(late->done());
-  EXPECT_EQ(protocol(3), late->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionLost), late->error());
 }
 
 TEST_F(TcpConnectionTest, CallbackThatThrowsFailsTheConnectionInsteadOfStallingIt) {
@@ -564,10 +569,10 @@ TEST_F(TcpConnectionTest, CallbackThatThrowsFailsTheConnectionInsteadOfStallingI
   ASSERT_TRUE(fake.waitForRequests(2));
   fake.send(FakeReply::result(fake.requests()[1], "x"));
   ASSERT_TRUE(other->wait());
-  EXPECT_EQ(protocol(3), other->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionLost), other->error());
   EXPECT_TRUE(fake.waitForDisconnects(1));
   std::shared_ptr<Outcome> late = request("late");
-  EXPECT_EQ(protocol(3), late->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionLost), late->error());
 }
 
 TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent) {
@@ -586,7 +591,7 @@ TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent)
   std::shared_ptr<Outcome> third = request("third");  // sent at 61000
   EXPECT_TRUE(first->done());
   EXPECT_EQ(std::this_thread::get_id(), first->thread());
-  EXPECT_EQ(protocol(5), first->error());
+  EXPECT_EQ(make_error_code(Error::RequestTimeout), first->error());
   EXPECT_FALSE(second->done());
 
   ASSERT_TRUE(fake.waitForRequests(3));
@@ -594,7 +599,7 @@ TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent)
   *now = 60999 + 60000;  // a receive sweeps the table too
   fake.send(FakeReply::result(requests[0], "too late"));
   ASSERT_TRUE(second->wait());
-  EXPECT_EQ(protocol(5), second->error());
+  EXPECT_EQ(make_error_code(Error::RequestTimeout), second->error());
   EXPECT_TRUE(capture->waitFor(warningStartingWith("Request context with request id ")));
   EXPECT_EQ(1, first->calls());
 
@@ -612,7 +617,7 @@ TEST_F(TcpConnectionTest, RequestWithoutARequestObjectIsInvalid) {
       [&outcome](const boost::system::error_code& error, const CorvantaTcpRequest&,
                  const CorvantaTcpResponse&) { outcome.connected()(error); });
   EXPECT_TRUE(outcome.done());
-  EXPECT_EQ(protocol(10), outcome.error());
+  EXPECT_EQ(make_error_code(Error::InvalidArguments), outcome.error());
 }
 
 // ---------------------------------------------------------------------------
