@@ -1,11 +1,9 @@
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "nubo/robot_platforms/objects/composite_map.h"
 #include "nubo/robot_platforms/objects/composite_map_getter.h"
 #include "recording_transport.h"
+#include "sync_helpers.h"
 #include "system/exception_base.h"
 
 namespace {
@@ -47,6 +46,7 @@ using nubo::robot_platforms::objects::MapLayer;
 using nubo::robot_platforms::objects::PointsMapLayer;
 using nubo::robot_platforms::objects::PoseMapLayer;
 using nubo::testing::CompletionThread;
+using nubo::testing::Gate;
 using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
@@ -135,28 +135,6 @@ struct Robot {
       transport.setScript(op, script, thread);
     }
   }
-};
-
-// A latch that a worker-thread script waits on; bounded, so a broken test
-// cannot hang the worker (and the transport's destructor) for ever.
-class Gate {
-public:
-  void open() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      open_ = true;
-    }
-    cond_.notify_all();
-  }
-  bool wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return cond_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable cond_;
-  bool open_ = false;
 };
 
 // Records the progress calls; cancels when told to, from any thread.

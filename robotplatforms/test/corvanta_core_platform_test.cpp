@@ -49,8 +49,8 @@ using nubo::robot_platforms::detail::CorvantaCorePlatformImpl;
 using nubo::robot_platforms::detail::CorvantaTcpClient;
 using nubo::system::util::Void;
 using nubo::testing::FakeController;
-using nubo::testing::FakeGate;
 using nubo::testing::FakeReply;
+using nubo::testing::Gate;
 using nubo::testing::jsonOf;
 using nubo::testing::requestsOf;
 using nubo::testing::Thrown;
@@ -321,7 +321,7 @@ TEST(CorvantaCorePlatformLifetime, LastFacadeDroppedInsideACompletion) {
   const int baseline = baselineThreads();
   {
     FakeController fake;
-    const std::shared_ptr<FakeGate> answer = std::make_shared<FakeGate>();
+    const std::shared_ptr<Gate> answer = std::make_shared<Gate>();
     fake.respond("getpose", [answer](const Json::Value& request) {
       return FakeReply().waitFor(answer).then(FakeReply::result(request, jsonOf(kPoseText)));
     });

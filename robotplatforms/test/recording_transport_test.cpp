@@ -1,6 +1,5 @@
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -22,6 +21,7 @@
 #include "core/error_handler.h"
 #include "core/exceptions.h"
 #include "recording_transport.h"
+#include "sync_helpers.h"
 #include "system/util/async_synchronizer.h"
 
 namespace {
@@ -30,9 +30,11 @@ using boost::system::error_code;
 using nubo::robot_platforms::detail::Callback;
 using nubo::robot_platforms::detail::CorvantaAsyncClient;
 using nubo::testing::CompletionThread;
+using nubo::testing::Latch;
 using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
+using nubo::testing::waitUntil;
 
 using nubo::robot_platforms::corvanta::Error;
 
@@ -336,25 +338,6 @@ TEST(RecordingTransport, AThrowingScriptOnTheCallingThreadThrowsFromTheCall) {
   EXPECT_EQ(1u, transport.callCount("asyncAddLine"));
 }
 
-// Waits, with a generous bound, until `done` holds.
-class Latch {
-public:
-  void count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++count_;
-    cond_.notify_all();
-  }
-  bool waitFor(int n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return cond_.wait_for(lock, std::chrono::seconds(30), [&] { return count_ >= n; });
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable cond_;
-  int count_ = 0;
-};
-
 TEST(RecordingTransport, WorkerRepliesArriveOnAnotherThreadInCallOrder) {
   RecordingTransport transport;
   transport.setScript(
@@ -462,11 +445,7 @@ TEST(RecordingTransport, MayBeReleasedByACallbackOnItsWorker) {
   transport->asyncWakeUp([keep = transport, &latch](const error_code&) { latch.count(); });
   transport.reset();
   ASSERT_TRUE(latch.waitFor(1));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!weak.expired() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
-  EXPECT_TRUE(weak.expired());
+  EXPECT_TRUE(waitUntil([&] { return weak.expired(); }));
 }
 
 TEST(RecordingTransport, RecordsCallsFromManyThreads) {

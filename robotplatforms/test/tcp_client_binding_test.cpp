@@ -33,7 +33,6 @@ using nubo::testing::Completion;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
-using nubo::testing::kGenerous;
 using nubo::testing::parseJson;
 using nubo::testing::recorder;
 using nubo::testing::RefusingPort;

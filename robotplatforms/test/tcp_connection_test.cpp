@@ -33,7 +33,6 @@ using nubo::robot_platforms::detail::CorvantaTcpRequest;
 using nubo::robot_platforms::detail::CorvantaTcpResponse;
 using nubo::testing::CapturedLog;
 using nubo::testing::FakeController;
-using nubo::testing::FakeGate;
 using nubo::testing::FakeReply;
 using nubo::testing::frameText;
 using nubo::testing::Gate;
@@ -46,62 +45,18 @@ using nubo::testing::StalledListener;
 namespace json = nubo::system::serialization::json;
 namespace util = nubo::system::util;
 
-const std::chrono::milliseconds kLong(30000);
 const char* const kLogger = "nubo.robot_platforms.detail.CorvantaTcpConnection";
 
 using nubo::robot_platforms::corvanta::Error;
 
-// The completion of one request or connect, waited on by the test.
-class Outcome {
-public:
-  CorvantaTcpConnection::ConnectCallback connected() {
-    return [this](const boost::system::error_code& error) { complete(error, Json::Value()); };
-  }
+// The completion of one request or connect, waited on by the test: the
+// error and the reply's "result".
+typedef nubo::testing::CompletionBox<Json::Value> Outcome;
 
-  bool wait(std::chrono::milliseconds timeout = kLong) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return calls_ > 0; });
-  }
-  bool done() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return calls_ > 0;
-  }
-  int calls() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
-  }
-  boost::system::error_code error() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
-  }
-  Json::Value body() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return body_;
-  }
-  std::thread::id thread() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return thread_;
-  }
-
-  // Notifies under the lock: a waiter may destroy the outcome as soon as it
-  // sees the completion.
-  void complete(const boost::system::error_code& error, const Json::Value& body) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++calls_;
-    error_ = error;
-    body_ = body;
-    thread_ = std::this_thread::get_id();
-    changed_.notify_all();
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int calls_ = 0;
-  boost::system::error_code error_;
-  Json::Value body_;
-  std::thread::id thread_;
-};
+CorvantaTcpConnection::ConnectCallback connectInto(Outcome& outcome) {
+  return
+      [&outcome](const boost::system::error_code& error) { outcome.record(error, Json::Value()); };
+}
 
 Json::Value parse(const std::string& text) {
   Json::Value value;
@@ -143,7 +98,7 @@ protected:
 
   void connect() {
     Outcome connected;
-    connection->asyncConnect(fake.host(), fake.port(), connected.connected());
+    connection->asyncConnect(fake.host(), fake.port(), connectInto(connected));
     connection->start();
     ASSERT_TRUE(connected.wait());
     ASSERT_FALSE(connected.error()) << connected.error().message();
@@ -157,7 +112,7 @@ protected:
     std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
     connection->asyncRequest(
         command, args, [outcome](const boost::system::error_code& error, const Json::Value& body) {
-          outcome->complete(error, body);
+          outcome->record(error, body);
         });
     return outcome;
   }
@@ -202,7 +157,7 @@ TEST_F(TcpConnectionTest, WritesCompactEnvelopesWithConsecutiveIdentifiers) {
 
   ASSERT_TRUE(first->wait());
   EXPECT_FALSE(first->error());
-  EXPECT_EQ(pose, first->body());
+  EXPECT_EQ(pose, first->value());
   EXPECT_FALSE(second->done());  // no script: the fake stays silent
 }
 
@@ -213,7 +168,7 @@ TEST_F(TcpConnectionTest, RequestMadeBeforeConnectingIsSentOnceConnected) {
   connect();
   ASSERT_TRUE(early->wait());
   EXPECT_FALSE(early->error());
-  EXPECT_EQ(Json::Value("idle"), early->body());
+  EXPECT_EQ(Json::Value("idle"), early->value());
   EXPECT_EQ(1u, fake.requests().size());
 }
 
@@ -228,7 +183,7 @@ TEST_F(TcpConnectionTest, SplitAndCoalescedRepliesAreCutAtTheirTerminators) {
   // Two replies and the third one up to the middle of its terminator in one
   // write; the last two bytes only once the first two replies are matched.
   const std::string third = frameText(replyEnvelope(requests[2], "C"));
-  std::shared_ptr<FakeGate> gate = std::make_shared<FakeGate>();
+  std::shared_ptr<Gate> gate = std::make_shared<Gate>();
   fake.send(FakeReply::raw(frameText(replyEnvelope(requests[0], "A")) +
                            frameText(replyEnvelope(requests[1], "B")) +
                            third.substr(0, third.size() - 2))
@@ -237,13 +192,13 @@ TEST_F(TcpConnectionTest, SplitAndCoalescedRepliesAreCutAtTheirTerminators) {
 
   ASSERT_TRUE(a->wait());
   ASSERT_TRUE(b->wait());
-  EXPECT_EQ(Json::Value("A"), a->body());
-  EXPECT_EQ(Json::Value("B"), b->body());
+  EXPECT_EQ(Json::Value("A"), a->value());
+  EXPECT_EQ(Json::Value("B"), b->value());
   EXPECT_FALSE(c->done());
   gate->open();
   ASSERT_TRUE(c->wait());
   EXPECT_FALSE(c->error());
-  EXPECT_EQ(Json::Value("C"), c->body());
+  EXPECT_EQ(Json::Value("C"), c->value());
 }
 
 TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatches) {
@@ -265,7 +220,7 @@ TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatche
                 .writeFrame(envelope(id, good)));
   ASSERT_TRUE(pending->wait());
   EXPECT_FALSE(pending->error());
-  EXPECT_EQ(good, pending->body());
+  EXPECT_EQ(good, pending->value());
   EXPECT_EQ(1, pending->calls());
 
   EXPECT_TRUE(capture->waitFor(
@@ -321,7 +276,7 @@ TEST_F(TcpConnectionTest, ResultCodesComeFromCodeAndCodestr) {
     std::shared_ptr<Outcome> outcome = request("echo", body);
     ASSERT_TRUE(outcome->wait()) << c.body;
     EXPECT_EQ(c.error, outcome->error()) << c.body;
-    EXPECT_EQ(body, outcome->body()) << c.body;
+    EXPECT_EQ(body, outcome->value()) << c.body;
   }
 }
 
@@ -334,7 +289,7 @@ TEST_F(TcpConnectionTest, ReplyIdentifiersMayBeRealsOrBooleans) {
   reply["result"] = "real";
   fake.send(FakeReply::frame(reply));
   ASSERT_TRUE(outcome->wait());
-  EXPECT_EQ(Json::Value("real"), outcome->body());
+  EXPECT_EQ(Json::Value("real"), outcome->value());
 }
 
 TEST_F(TcpConnectionTest, ConcurrentRequestsAreMatchedToTheirOwnReplies) {
@@ -359,8 +314,8 @@ TEST_F(TcpConnectionTest, ConcurrentRequestsAreMatchedToTheirOwnReplies) {
     for (int i = 0; i < kEach; ++i) {
       ASSERT_TRUE(outcomes[t][i]->wait());
       EXPECT_FALSE(outcomes[t][i]->error());
-      EXPECT_EQ(Json::Value(t), outcomes[t][i]->body()["t"]);
-      EXPECT_EQ(Json::Value(i), outcomes[t][i]->body()["i"]);
+      EXPECT_EQ(Json::Value(t), outcomes[t][i]->value()["t"]);
+      EXPECT_EQ(Json::Value(i), outcomes[t][i]->value()["i"]);
       EXPECT_EQ(1, outcomes[t][i]->calls());
     }
   }
@@ -373,7 +328,7 @@ TEST_F(TcpConnectionTest, ReplyLargerThanTheReceiveBufferArrivesWhole) {
   std::shared_ptr<Outcome> outcome = request("echo", big);
   ASSERT_TRUE(outcome->wait());
   EXPECT_FALSE(outcome->error());
-  EXPECT_EQ(big, outcome->body());
+  EXPECT_EQ(big, outcome->value());
 }
 
 // ---------------------------------------------------------------------------
@@ -381,9 +336,9 @@ TEST_F(TcpConnectionTest, ReplyLargerThanTheReceiveBufferArrivesWhole) {
 
 TEST_F(TcpConnectionTest, SecondConnectIsRefusedAtOnce) {
   Outcome first;
-  connection->asyncConnect(fake.host(), fake.port(), first.connected());
+  connection->asyncConnect(fake.host(), fake.port(), connectInto(first));
   Outcome second;
-  connection->asyncConnect(fake.host(), fake.port(), second.connected());
+  connection->asyncConnect(fake.host(), fake.port(), connectInto(second));
   EXPECT_TRUE(second.done());
   EXPECT_EQ(std::this_thread::get_id(), second.thread());
   EXPECT_EQ(make_error_code(Error::AlreadyConnected), second.error());
@@ -397,7 +352,7 @@ TEST_F(TcpConnectionTest, SecondConnectIsRefusedAtOnce) {
 TEST_F(TcpConnectionTest, ConnectWithoutCallbackStillRefusesASecondConnect) {
   connection->asyncConnect(fake.host(), fake.port(), CorvantaTcpConnection::ConnectCallback());
   Outcome second;
-  connection->asyncConnect(fake.host(), fake.port(), second.connected());
+  connection->asyncConnect(fake.host(), fake.port(), connectInto(second));
   EXPECT_TRUE(second.done());
   EXPECT_EQ(make_error_code(Error::AlreadyConnected), second.error());
   connection->start();
@@ -408,13 +363,13 @@ TEST_F(TcpConnectionTest, RefusedConnectFailsTheConnectAndEveryRequest) {
   RefusingPort refusing;
   std::shared_ptr<Outcome> early = request("getpose");
   Outcome connected;
-  connection->asyncConnect(refusing.host(), refusing.port(), connected.connected());
+  connection->asyncConnect(refusing.host(), refusing.port(), connectInto(connected));
   connection->start();
   ASSERT_TRUE(connected.wait());
   EXPECT_EQ(boost::asio::error::connection_refused, connected.error());
   ASSERT_TRUE(early->wait());
   EXPECT_EQ(boost::asio::error::connection_refused, early->error());
-  EXPECT_TRUE(early->body().isNull());
+  EXPECT_TRUE(early->value().isNull());
 
   std::shared_ptr<Outcome> late = request("getpose");
   EXPECT_TRUE(late->done());
@@ -422,7 +377,7 @@ TEST_F(TcpConnectionTest, RefusedConnectFailsTheConnectAndEveryRequest) {
   EXPECT_EQ(boost::asio::error::connection_refused, late->error());
 
   Outcome again;
-  connection->asyncConnect(refusing.host(), refusing.port(), again.connected());
+  connection->asyncConnect(refusing.host(), refusing.port(), connectInto(again));
   EXPECT_TRUE(again.done());
   EXPECT_EQ(make_error_code(Error::AlreadyConnected), again.error());
 }
@@ -432,7 +387,7 @@ TEST_F(TcpConnectionTest, ConnectThatHangsIsEndedByClose) {
   ASSERT_TRUE(stalled.stalled());
   std::shared_ptr<Outcome> early = request("getpose");
   Outcome connected;
-  connection->asyncConnect(stalled.host(), stalled.port(), connected.connected());
+  connection->asyncConnect(stalled.host(), stalled.port(), connectInto(connected));
   connection->start();
   // The owner's connect wait runs out: nothing has completed.
   EXPECT_FALSE(connected.wait(std::chrono::milliseconds(300)));
@@ -449,7 +404,7 @@ TEST_F(TcpConnectionTest, ConnectThatHangsIsEndedByClose) {
 
 TEST_F(TcpConnectionTest, CloseBeforeTheThreadRunsConnectsNothing) {
   Outcome connected;
-  connection->asyncConnect(fake.host(), fake.port(), connected.connected());
+  connection->asyncConnect(fake.host(), fake.port(), connectInto(connected));
   connection->stop();
   connection->start();
   ASSERT_TRUE(connected.wait());
@@ -510,7 +465,7 @@ TEST_F(TcpConnectionTest, CloseWhileTheHostNameIsLookedUpAbortsTheConnectAtOnce)
       });
   Outcome connected;
   std::shared_ptr<Outcome> early = request("getpose");
-  connection->asyncConnect("controller.invalid", 1445, connected.connected());
+  connection->asyncConnect("controller.invalid", 1445, connectInto(connected));
   connection->start();
   ASSERT_TRUE(stuck->entered.waitFor(1));
 
@@ -546,7 +501,7 @@ TEST_F(TcpConnectionTest, OversizedFrameFailsTheConnectionWithConnectionLost) {
   fake.send(FakeReply::raw(exact));
   ASSERT_TRUE(fits->wait());
   EXPECT_FALSE(fits->error());
-  EXPECT_EQ(result, fits->body());
+  EXPECT_EQ(result, fits->value());
 
   // Beyond the limit, with no terminator in sight.
   fake.send(FakeReply::raw(std::string(kLimit + 8, 'x')));
@@ -607,7 +562,7 @@ TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent)
   fake.send(FakeReply::result(requests[2], "in time"));
   ASSERT_TRUE(third->wait());
   EXPECT_FALSE(third->error());
-  EXPECT_EQ(Json::Value("in time"), third->body());
+  EXPECT_EQ(Json::Value("in time"), third->value());
 }
 
 TEST_F(TcpConnectionTest, RequestWithoutARequestObjectIsInvalid) {
@@ -615,7 +570,7 @@ TEST_F(TcpConnectionTest, RequestWithoutARequestObjectIsInvalid) {
   connection->asyncRequest(
       boost::shared_ptr<CorvantaTcpRequest>(),
       [&outcome](const boost::system::error_code& error, const CorvantaTcpRequest&,
-                 const CorvantaTcpResponse&) { outcome.connected()(error); });
+                 const CorvantaTcpResponse&) { outcome.record(error, Json::Value()); });
   EXPECT_TRUE(outcome.done());
   EXPECT_EQ(make_error_code(Error::InvalidArguments), outcome.error());
 }
