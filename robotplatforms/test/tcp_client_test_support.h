@@ -19,19 +19,13 @@
 
 #include "core/error_code.h"
 #include "fake_controller.h"
+#include "json_text.h"
 #include "nubo/robot_platforms/tcp/callback.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
 #include "sync_helpers.h"
 #include "system/util/async_synchronizer.h"
 
 namespace nubo { namespace testing {
-
-inline Json::Value parseJson(const std::string& text) {
-  Json::Value value;
-  Json::Reader reader;
-  if (!reader.parse(text, value, false)) throw std::invalid_argument("bad test JSON: " + text);
-  return value;
-}
 
 // What one operation delivered to its callback: how often it was called, on
 // which thread, the error and the value (empty for operations without one).

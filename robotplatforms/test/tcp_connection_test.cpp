@@ -2,6 +2,7 @@
 // result codes and the ways a connection fails, against the fake controller
 // over real loopback sockets.
 
+#include "json_text.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_connection.h"
 
 #include <atomic>
@@ -56,12 +57,7 @@ CorvantaTcpConnection::ConnectCallback connectInto(Outcome& outcome) {
       [&outcome](const boost::system::error_code& error) { outcome.record(error, Json::Value()); };
 }
 
-Json::Value parse(const std::string& text) {
-  Json::Value value;
-  Json::Reader reader;
-  EXPECT_TRUE(reader.parse(text, value, false)) << text;
-  return value;
-}
+using nubo::testing::parseJson;
 
 std::uint32_t idOf(const Json::Value& request) {
   return json::toUInt(json::member(request, "request_id"));
@@ -270,7 +266,7 @@ TEST_F(TcpConnectionTest, ResultCodesComeFromCodeAndCodestr) {
       {"[0]", kDone},
   };
   for (const Case& c : cases) {
-    const Json::Value body = parse(c.body);
+    const Json::Value body = parseJson(c.body);
     std::shared_ptr<Outcome> outcome = request("echo", body);
     ASSERT_TRUE(outcome->wait()) << c.body;
     EXPECT_EQ(c.error, outcome->error()) << c.body;
