@@ -31,6 +31,7 @@ using nubo::robot_platforms::ConnectionTimeOutException;
 using nubo::robot_platforms::HttpNotFoundException;
 using nubo::robot_platforms::RequestTimeOutException;
 using nubo::robot_platforms::UnsupportedCommandException;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaErrorHandler;
 using nubo::system::util::AsyncSynchronizer;
 using nubo::system::util::awaitFor;
@@ -42,8 +43,6 @@ typedef nubo::system::util::detail::await_types_<int>::callback IntCallback;
 typedef nubo::system::util::detail::await_types_<Void>::callback VoidCallback;
 
 boost::system::error_code success() { return boost::system::error_code(); }
-
-using nubo::robot_platforms::corvanta::Error;
 
 TEST(AsyncWaitTest, SynchronousCompletionReturnsAtOnceWhateverTheTimeout) {
   for (int timeoutMs : {30000, 0, -1}) {

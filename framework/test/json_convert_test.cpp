@@ -1,4 +1,3 @@
-#include "json_text.h"
 #include "system/serialization/json/json_convert.h"
 
 #include <cstdint>
@@ -7,6 +6,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "json_text.h"
 
 namespace js = nubo::system::serialization::json;
 

@@ -1,4 +1,3 @@
-#include "json_text.h"
 #include "system/util/log_data.h"
 
 #include <stdexcept>
@@ -8,6 +7,7 @@
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>
 
+#include "json_text.h"
 #include "system/serialization/json/json_convert.h"
 
 namespace util = nubo::system::util;

@@ -38,6 +38,7 @@ using nubo::core::Location;
 using nubo::core::Point;
 using nubo::core::Pose;
 using nubo::core::Rotation;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::objects::CompositeMap;
 using nubo::robot_platforms::objects::CompositeMapGetter;
 using nubo::robot_platforms::objects::GridMapLayer;
@@ -51,8 +52,6 @@ using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
 typedef RecordingTransport::Rectangle Rectangle;
-
-using nubo::robot_platforms::corvanta::Error;
 
 // The six things the getter asks a robot for, in its order.
 enum Item { KnownArea, ExploreMap, VirtualWalls, VirtualTracks, UwbMap, HomeDockPose };

@@ -45,6 +45,7 @@ using nubo::core::Pose;
 using nubo::core::Rotation;
 using nubo::robot_platforms::CorvantaCorePlatform;
 using nubo::robot_platforms::CustomerLogReceiver;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaCorePlatformImpl;
 using nubo::robot_platforms::detail::CorvantaTcpClient;
 using nubo::system::util::Void;
@@ -228,8 +229,6 @@ std::function<void(nubo::robot_platforms::detail::Callback<Void>::type)> complet
     const boost::system::error_code& error) {
   return [error](nubo::robot_platforms::detail::Callback<Void>::type done) { done(error); };
 }
-
-using nubo::robot_platforms::corvanta::Error;
 
 std::vector<ConnectStepCase> connectStepCases() {
   return {

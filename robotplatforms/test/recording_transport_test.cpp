@@ -27,6 +27,7 @@
 namespace {
 
 using boost::system::error_code;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::Callback;
 using nubo::robot_platforms::detail::CorvantaAsyncClient;
 using nubo::testing::CompletionThread;
@@ -35,8 +36,6 @@ using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
 using nubo::testing::waitUntil;
-
-using nubo::robot_platforms::corvanta::Error;
 
 template <class T, class = void>
 struct comparable : std::false_type {};

@@ -31,6 +31,7 @@ using nubo::core::Line;
 using nubo::core::Location;
 using nubo::core::Point;
 using nubo::core::Pose;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaTcpRequest;
 using nubo::robot_platforms::detail::CorvantaTcpResponse;
 using nubo::robot_platforms::tcp_handle::detail::response_handler_;
@@ -52,8 +53,6 @@ using nubo::testing::decoded::Rectangle;
 using nubo::testing::decoded::region;
 using nubo::testing::decoded::same;
 using nubo::testing::decoded::with;
-
-using nubo::robot_platforms::corvanta::Error;
 
 const error_code kOk;
 const error_code kParseInvalid = make_error_code(Error::ParseInvalid);

@@ -2,7 +2,6 @@
 // result codes and the ways a connection fails, against the fake controller
 // over real loopback sockets.
 
-#include "json_text.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_connection.h"
 
 #include <atomic>
@@ -21,12 +20,14 @@
 
 #include "core/error_code.h"
 #include "fake_controller.h"
+#include "json_text.h"
 #include "log_capture.h"
 #include "sync_helpers.h"
 #include "system/serialization/json/json_convert.h"
 
 namespace {
 
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaTcpConnection;
 using nubo::robot_platforms::detail::CorvantaTcpRequest;
 using nubo::robot_platforms::detail::CorvantaTcpResponse;
@@ -37,6 +38,7 @@ using nubo::testing::frameText;
 using nubo::testing::Gate;
 using nubo::testing::Latch;
 using nubo::testing::LogCapture;
+using nubo::testing::parseJson;
 using nubo::testing::RefusingPort;
 using nubo::testing::replyEnvelope;
 using nubo::testing::ScopedLogCapture;
@@ -46,8 +48,6 @@ namespace util = nubo::system::util;
 
 const char* const kLogger = "nubo.robot_platforms.detail.CorvantaTcpConnection";
 
-using nubo::robot_platforms::corvanta::Error;
-
 // The completion of one request or connect, waited on by the test: the
 // error and the reply's "result".
 typedef nubo::testing::CompletionBox<Json::Value> Outcome;
@@ -56,8 +56,6 @@ CorvantaTcpConnection::ConnectCallback connectInto(Outcome& outcome) {
   return
       [&outcome](const boost::system::error_code& error) { outcome.record(error, Json::Value()); };
 }
-
-using nubo::testing::parseJson;
 
 std::uint32_t idOf(const Json::Value& request) {
   return json::toUInt(json::member(request, "request_id"));
