@@ -22,6 +22,7 @@
 #include "core/error_code.h"
 #include "core/error_handler.h"
 #include "core/exceptions.h"
+#include "sync_helpers.h"
 
 namespace {
 
@@ -30,48 +31,18 @@ using nubo::robot_platforms::ConnectionTimeOutException;
 using nubo::robot_platforms::HttpNotFoundException;
 using nubo::robot_platforms::RequestTimeOutException;
 using nubo::robot_platforms::UnsupportedCommandException;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaErrorHandler;
 using nubo::system::util::AsyncSynchronizer;
 using nubo::system::util::awaitFor;
 using nubo::system::util::Void;
+using nubo::testing::Gate;
+using nubo::testing::waitUntil;
 
 typedef nubo::system::util::detail::await_types_<int>::callback IntCallback;
 typedef nubo::system::util::detail::await_types_<Void>::callback VoidCallback;
 
 boost::system::error_code success() { return boost::system::error_code(); }
-
-boost::system::error_code protocolError(int value) {
-  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
-
-// A place where an operation leaves its completion callback for the test (or
-// another thread) to call later.
-template <class Callback>
-class CallbackBox {
-public:
-  void put(const Callback& callback) {
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      callback_ = callback;
-      filled_ = true;
-    }
-    cond_.notify_all();
-  }
-
-  // Waits until an operation has put its callback, with a generous bound.
-  Callback take() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const bool filled = cond_.wait_for(lock, std::chrono::seconds(30), [this] { return filled_; });
-    EXPECT_TRUE(filled) << "the operation never handed over its callback";
-    return callback_;
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable cond_;
-  bool filled_ = false;
-  Callback callback_;
-};
 
 TEST(AsyncWaitTest, SynchronousCompletionReturnsAtOnceWhateverTheTimeout) {
   for (int timeoutMs : {30000, 0, -1}) {
@@ -85,10 +56,10 @@ TEST(AsyncWaitTest, SynchronousCompletionReturnsAtOnceWhateverTheTimeout) {
 }
 
 TEST(AsyncWaitTest, NoCompletionThrowsConnectionTimeoutOnlyAfterTheDeadline) {
-  CallbackBox<IntCallback> box;
+  IntCallback kept;  // held, never called
   const auto start = std::chrono::steady_clock::now();
   try {
-    awaitFor<int, CorvantaErrorHandler>(60, [&](IntCallback done) { box.put(done); });
+    awaitFor<int, CorvantaErrorHandler>(60, [&](IntCallback done) { kept = done; });
     FAIL() << "no time-out";
   } catch (const ConnectionTimeOutException& e) {
     EXPECT_EQ("connection timeout", e.getMessage());
@@ -117,7 +88,7 @@ TEST(AsyncWaitTest, LateCompletionAfterTimeoutIsDroppedAndKeepsNothing) {
   // nobody keeps a share of the value it hands over.
   const Result value = boost::make_shared<int>(7);
   late(success(), value);
-  late(protocolError(3), value);
+  late(make_error_code(Error::ConnectionLost), value);
   EXPECT_EQ(1, value.use_count());
 }
 
@@ -125,19 +96,21 @@ TEST(AsyncWaitTest, FirstCompletionWinsAndLaterOnesChangeNothing) {
   EXPECT_EQ(1, (awaitFor<int, CorvantaErrorHandler>(1000, [](IntCallback done) {
               done(success(), 1);
               done(success(), 2);
-              done(protocolError(7), 3);
+              done(make_error_code(Error::UnsupportedCommand), 3);
             })));
-  EXPECT_THROW((awaitFor<int, CorvantaErrorHandler>(1000,
-                                                    [](IntCallback done) {
-                                                      done(protocolError(7), 0);
-                                                      done(success(), 5);
-                                                    })),
-               UnsupportedCommandException);
+  EXPECT_THROW(
+      (awaitFor<int, CorvantaErrorHandler>(1000,
+                                           [](IntCallback done) {
+                                             done(make_error_code(Error::UnsupportedCommand), 0);
+                                             done(success(), 5);
+                                           })),
+      UnsupportedCommandException);
 }
 
 TEST(AsyncWaitTest, FailureCodeThrowsItsExceptionAndDiscardsTheResult) {
   try {
-    awaitFor<int, CorvantaErrorHandler>(1000, [](IntCallback done) { done(protocolError(5), 42); });
+    awaitFor<int, CorvantaErrorHandler>(
+        1000, [](IntCallback done) { done(make_error_code(Error::RequestTimeout), 42); });
     FAIL() << "no exception";
   } catch (const RequestTimeOutException& e) {
     EXPECT_EQ("request timeout", e.getMessage());
@@ -145,7 +118,7 @@ TEST(AsyncWaitTest, FailureCodeThrowsItsExceptionAndDiscardsTheResult) {
   EXPECT_THROW((awaitFor<std::string, CorvantaErrorHandler>(
                    1000,
                    [](nubo::system::util::detail::await_types_<std::string>::callback done) {
-                     done(protocolError(404), "body");
+                     done(make_error_code(Error::HttpNotFound), "body");
                    })),
                HttpNotFoundException);
 }
@@ -161,7 +134,7 @@ TEST(AsyncWaitTest, VoidResultReturnsNothingOrThrows) {
   });
   EXPECT_EQ(1, calls);
   EXPECT_THROW((awaitFor<Void, CorvantaErrorHandler>(
-                   1000, [](VoidCallback done) { done(protocolError(3)); })),
+                   1000, [](VoidCallback done) { done(make_error_code(Error::ConnectionLost)); })),
                ConnectionLostException);
   EXPECT_THROW((awaitFor<Void, CorvantaErrorHandler>(5, [](VoidCallback) {})),
                ConnectionTimeOutException);
@@ -212,9 +185,7 @@ TEST(AsyncWaitTest, CompletionRecordedAsTheDeadlinePassesIsReturned) {
     completed = sync->waitCompletion(lock, timeoutMs);
     result = sync->result;
   });
-  while (!aboutToWait) {
-    std::this_thread::yield();
-  }
+  EXPECT_TRUE(waitUntil([&] { return aboutToWait.load(); }));
   {
     // Granted only once the waiter sleeps in the condition variable,
     // after it has fixed its deadline.
@@ -234,10 +205,8 @@ TEST(AsyncWaitTest, WakeUpWithoutCompletionKeepsWaiting) {
   typedef AsyncSynchronizer<int, CorvantaErrorHandler> Sync;
   const boost::shared_ptr<Sync> sync = boost::make_shared<Sync>();
   std::atomic<bool> aboutToWait(false);
-  std::mutex doneMutex;
-  std::condition_variable doneCond;
-  bool done = false;
-  bool completed = false;
+  Gate done;
+  bool completed = false;  // set before `done` opens
   int result = 0;
   std::thread waiter([&] {
     boost::unique_lock<boost::mutex> lock(sync->mutex);
@@ -245,26 +214,17 @@ TEST(AsyncWaitTest, WakeUpWithoutCompletionKeepsWaiting) {
     const bool c = sync->waitCompletion(lock, 30000);
     const int r = sync->result;
     lock.unlock();
-    std::lock_guard<std::mutex> guard(doneMutex);
     completed = c;
     result = r;
-    done = true;
-    doneCond.notify_all();
+    done.open();
   });
-  while (!aboutToWait) {
-    std::this_thread::yield();
-  }
+  EXPECT_TRUE(waitUntil([&] { return aboutToWait.load(); }));
   { boost::lock_guard<boost::mutex> guard(sync->mutex); }  // the waiter is waiting now
   sync->cond.notify_all();                                 // ... and wakes for nothing
 
-  std::unique_lock<std::mutex> lock(doneMutex);
-  EXPECT_FALSE(doneCond.wait_for(lock, std::chrono::milliseconds(300), [&] { return done; }))
-      << "the wait ended without a completion";
-  lock.unlock();
+  EXPECT_FALSE(done.wait(std::chrono::milliseconds(300))) << "the wait ended without a completion";
   sync->getCallback()(success(), 9);
-  lock.lock();
-  ASSERT_TRUE(doneCond.wait_for(lock, std::chrono::seconds(30), [&] { return done; }));
-  lock.unlock();
+  ASSERT_TRUE(done.wait());
   waiter.join();
   EXPECT_TRUE(completed);
   EXPECT_EQ(9, result);
@@ -292,18 +252,23 @@ TEST(AsyncWaitTest, CompletionRacingTheDeadlineGivesValueOrTimeout) {
 }
 
 TEST(AsyncWaitTest, InterruptedWaitLeavesWithThreadInterrupted) {
-  CallbackBox<IntCallback> box;
+  IntCallback handedOver;  // set before `started` opens
+  Gate started;
   std::atomic<bool> interrupted(false);
   std::atomic<bool> returned(false);
   boost::thread waiter([&] {
     try {
-      awaitFor<int, CorvantaErrorHandler>(60000, [&](IntCallback done) { box.put(done); });
+      awaitFor<int, CorvantaErrorHandler>(60000, [&](IntCallback done) {
+        handedOver = done;
+        started.open();
+      });
       returned = true;
     } catch (const boost::thread_interrupted&) {
       interrupted = true;
     }
   });
-  const IntCallback late = box.take();  // the request has been started
+  EXPECT_TRUE(started.wait()) << "the operation never handed over its callback";
+  const IntCallback late = handedOver;  // the request has been started
   waiter.interrupt();
   ASSERT_TRUE(waiter.try_join_for(boost::chrono::seconds(30)));
   EXPECT_TRUE(interrupted);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "json_text.h"
 #include "system/diagnosis/diagnosis_manager.h"
 #include "system/diagnosis/diagnosis_subscription.h"
 #include "system/message/topic_manager.h"
@@ -43,14 +44,11 @@ const char* const kBadSubscribe =
 const char* const kBadResumableSubscribe =
     R"({"result":"error","error":{"code":"bad_request","message":"Bad Request, wrong qos type for command resumableSubscribe."}})";
 
-Json::Value parse(const std::string& text) {
-  Json::Value value;
-  Json::Reader reader;
-  if (!reader.parse(text, value)) throw std::runtime_error("bad test JSON: " + text);
-  return value;
-}
+using nubo::testing::parseJson;
 
-Json::Value reparsed(const Json::Value& value) { return parse(Json::FastWriter().write(value)); }
+Json::Value reparsed(const Json::Value& value) {
+  return parseJson(Json::FastWriter().write(value));
+}
 
 // Replaces every "<TOPIC>" in a request template.
 std::string withTopic(std::string text, const std::string& topic) {
@@ -125,7 +123,7 @@ protected:
   void publish(const std::string& text) { publish(*topic_, text); }
 
   Json::Value command(const std::string& name, const std::string& request) {
-    return manager_.handleCommand(name, parse(withTopic(request, topicName_)));
+    return manager_.handleCommand(name, parseJson(withTopic(request, topicName_)));
   }
 
   // Subscribes with the command that fits the mode; returns the number.
@@ -133,31 +131,32 @@ protected:
     const bool resumable = qos == "resumable_mode";
     const Json::Value reply =
         manager_.handleCommand(resumable ? "topic/resumableSubscribe" : "topic/subscribe",
-                               parse(R"({"topic":")" + topic + R"(","options":)" +
-                                     optionsText(qos, timeoutInSeconds) + "}"));
+                               parseJson(R"({"topic":")" + topic + R"(","options":)" +
+                                         optionsText(qos, timeoutInSeconds) + "}"));
     EXPECT_EQ(Json::Value("success"), reply["result"]) << reply;
     return sj::toInt(sj::member(sj::member(reply, "response"), "subscriptionId"));
   }
 
   Json::Value read(int id, bool all, int timeoutInMs = 0) {
     return manager_.handleCommand(
-        "subscription/read",
-        parse(R"({"subscriptionId":)" + std::to_string(id) + R"(,"readMultipleMessages":)" +
-              (all ? "true" : "false") + R"(,"timeoutInMs":)" + std::to_string(timeoutInMs) + "}"));
+        "subscription/read", parseJson(R"({"subscriptionId":)" + std::to_string(id) +
+                                       R"(,"readMultipleMessages":)" + (all ? "true" : "false") +
+                                       R"(,"timeoutInMs":)" + std::to_string(timeoutInMs) + "}"));
   }
 
   Json::Value resumableRead(int id, const std::string& ack, const std::string& start,
                             int timeoutInMs = 0) {
-    return manager_.handleCommand("subscription/resumableRead",
-                                  parse(R"({"subscriptionId":)" + std::to_string(id) +
-                                        R"(,"ackSeqNum":")" + ack + R"(","startSeqNum":")" + start +
-                                        R"(","timeoutInMs":)" + std::to_string(timeoutInMs) + "}"));
+    return manager_.handleCommand(
+        "subscription/resumableRead",
+        parseJson(R"({"subscriptionId":)" + std::to_string(id) + R"(,"ackSeqNum":")" + ack +
+                  R"(","startSeqNum":")" + start + R"(","timeoutInMs":)" +
+                  std::to_string(timeoutInMs) + "}"));
   }
 
   Json::Value resumableAck(int id, const std::string& ack) {
-    return manager_.handleCommand(
-        "subscription/resumableAck",
-        parse(R"({"subscriptionId":)" + std::to_string(id) + R"(,"ackSeqNum":")" + ack + R"("})"));
+    return manager_.handleCommand("subscription/resumableAck",
+                                  parseJson(R"({"subscriptionId":)" + std::to_string(id) +
+                                            R"(,"ackSeqNum":")" + ack + R"("})"));
   }
 
   std::shared_ptr<std::atomic<std::int64_t> > nowInMs_;
@@ -167,10 +166,10 @@ protected:
   boost::shared_ptr<LogTopic> topic_;
 };
 
-#define EXPECT_REPLY(expectedText, actual) EXPECT_EQ(parse(expectedText), reparsed(actual))
+#define EXPECT_REPLY(expectedText, actual) EXPECT_EQ(parseJson(expectedText), reparsed(actual))
 
 bool successOrNotFound(const Json::Value& reply) {
-  return sj::toString(reply["result"]) == "success" || reparsed(reply) == parse(kNotFound);
+  return sj::toString(reply["result"]) == "success" || reparsed(reply) == parseJson(kNotFound);
 }
 
 // A factory that fails to make a subscription.
@@ -341,8 +340,8 @@ TEST_F(DiagnosisManagerTest, DeliveryModes) {
     EXPECT_EQ(Json::Value("success"), batch["result"]);
     EXPECT_EQ(row.hasBatch, batch["response"]["msg"].type() == Json::arrayValue);
     EXPECT_EQ(row.batch, textsOf(batch["response"]["msg"]));
-    EXPECT_EQ(parse(row.batchInfo), reparsed(batch["response"]["info"]));
-    EXPECT_EQ(parse(row.ackReply), reparsed(resumableAck(id, "100")["response"]));
+    EXPECT_EQ(parseJson(row.batchInfo), reparsed(batch["response"]["info"]));
+    EXPECT_EQ(parseJson(row.ackReply), reparsed(resumableAck(id, "100")["response"]));
 
     // Exactly the time-out idle: kept. One second more: retired by the next
     // publication, which drops what it held back.
@@ -519,9 +518,9 @@ TEST_F(DiagnosisManagerTest, RetiredSubscriptionsLeaveTheMap) {
     SCOPED_TRACE(id);
     EXPECT_REPLY(kNotFound, read(id, true));
     EXPECT_REPLY(kNotFound, resumableAck(id, "1"));
-    EXPECT_REPLY(kNotFound,
-                 manager_.handleCommand("subscription/unsubscribe",
-                                        parse(R"({"subscriptionId":)" + std::to_string(id) + "}")));
+    EXPECT_REPLY(kNotFound, manager_.handleCommand(
+                                "subscription/unsubscribe",
+                                parseJson(R"({"subscriptionId":)" + std::to_string(id) + "}")));
   }
   EXPECT_EQ(100u, textsOf(read(live, true)["response"]).size());
 }
@@ -548,9 +547,10 @@ TEST(DiagnosisManagerDeathTest, SharedManagerIsMadeOnceAndStartsFresh) {
             "shared/log_message", boost::make_shared<DiagnosisSubscriptionFactory<LogData> >());
         const Json::Value reply = DiagnosisManager::sharedManager()->handleCommand(
             "topic/subscribe",
-            parse(
+            parseJson(
                 R"({"topic":"shared/log_message","options":{"qos":"at_most_once","timeoutInSeconds":30}})"));
-        if (reparsed(reply) != parse(R"({"result":"success","response":{"subscriptionId":0}})")) {
+        if (reparsed(reply) !=
+            parseJson(R"({"result":"success","response":{"subscriptionId":0}})")) {
           std::cerr << "unexpected first reply " << reply;
           std::exit(1);
         }
@@ -633,9 +633,9 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
     while (lastSeen < kTotal && std::chrono::steady_clock::now() < deadline) {
       const Json::Value reply = manager_.handleCommand(
           "subscription/resumableRead",
-          parse(R"({"subscriptionId":)" + std::to_string(resumable) + R"(,"ackSeqNum":")" +
-                std::to_string(lastSeen) + R"(","startSeqNum":")" + std::to_string(lastSeen + 1) +
-                R"(","maxReadCount":100,"timeoutInMs":10})"));
+          parseJson(R"({"subscriptionId":)" + std::to_string(resumable) + R"(,"ackSeqNum":")" +
+                    std::to_string(lastSeen) + R"(","startSeqNum":")" +
+                    std::to_string(lastSeen + 1) + R"(","maxReadCount":100,"timeoutInMs":10})"));
       const Json::Value& msg = reply["response"]["msg"];
       if (msg.type() != Json::arrayValue) continue;
       const std::int64_t first = text64(reply["response"]["info"]["seqNumRange"]["first"]);
@@ -661,7 +661,7 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
         churnRepliesOk =
             churnRepliesOk && successOrNotFound(manager_.handleCommand(
                                   "subscription/unsubscribe",
-                                  parse(R"({"subscriptionId":)" + std::to_string(id) + "}")));
+                                  parseJson(R"({"subscriptionId":)" + std::to_string(id) + "}")));
       } else {
         leftOver.push_back(id);
       }
@@ -731,17 +731,18 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
   advanceSeconds(2);
   publish("final");
   for (int id : {ordered, resumable}) {
-    EXPECT_REPLY(R"({"result":"success"})",
-                 manager_.handleCommand("subscription/unsubscribe",
-                                        parse(R"({"subscriptionId":)" + std::to_string(id) + "}")));
+    EXPECT_REPLY(
+        R"({"result":"success"})",
+        manager_.handleCommand("subscription/unsubscribe",
+                               parseJson(R"({"subscriptionId":)" + std::to_string(id) + "}")));
   }
   EXPECT_FALSE(topic_->hasSubscriptions());
   EXPECT_EQ(-1, topic_->storedSeqNumRange().first);
   for (int id : leftOver) {  // retired ones are forgotten
     EXPECT_REPLY(kNotFound, read(id, true));
-    EXPECT_REPLY(kNotFound,
-                 manager_.handleCommand("subscription/unsubscribe",
-                                        parse(R"({"subscriptionId":)" + std::to_string(id) + "}")));
+    EXPECT_REPLY(kNotFound, manager_.handleCommand(
+                                "subscription/unsubscribe",
+                                parseJson(R"({"subscriptionId":)" + std::to_string(id) + "}")));
   }
 }
 

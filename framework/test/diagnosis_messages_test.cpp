@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "json_text.h"
 #include "system/diagnosis/diagnosis_log_data_json.h"
 #include "system/diagnosis/diagnosis_message.h"
 #include "system/diagnosis/diagnosis_message_json.h"
@@ -23,18 +24,15 @@ namespace sj = nubo::system::serialization::json;
 using nubo::message::Message;
 using nubo::system::util::diagnosis::LogData;
 
-Json::Value parse(const std::string& text) {
-  Json::Value value;
-  Json::Reader reader;
-  if (!reader.parse(text, value)) throw std::runtime_error("bad test JSON: " + text);
-  return value;
-}
+using nubo::testing::parseJson;
 
 // Written values pass through text once, so that signed and unsigned numbers
 // compare by value like parsed ones.
-Json::Value reparsed(const Json::Value& value) { return parse(Json::FastWriter().write(value)); }
+Json::Value reparsed(const Json::Value& value) {
+  return parseJson(Json::FastWriter().write(value));
+}
 
-#define EXPECT_JSON(expectedText, actual) EXPECT_EQ(parse(expectedText), reparsed(actual))
+#define EXPECT_JSON(expectedText, actual) EXPECT_EQ(parseJson(expectedText), reparsed(actual))
 
 template <class R>
 Json::Value write(const R& record) {
@@ -42,7 +40,7 @@ Json::Value write(const R& record) {
 }
 template <class R>
 R read(const std::string& text) {
-  return sj::Serializer<R>::deserialize(parse(text));
+  return sj::Serializer<R>::deserialize(parseJson(text));
 }
 
 Message<LogData> logMessage(std::int64_t timestamp, const std::string& text) {
@@ -58,7 +56,8 @@ TEST(DiagnosisResponseTest, Envelopes) {
   EXPECT_JSON(R"({"result":"error","error":{"code":"not_found","message":"Not Found"}})",
               dr::error("not_found", "Not Found"));
   EXPECT_JSON(R"({"result":"success"})", dr::ok());
-  EXPECT_JSON(R"({"result":"success","response":{"a":[1,2]}})", dr::ok(parse(R"({"a":[1,2]})")));
+  EXPECT_JSON(R"({"result":"success","response":{"a":[1,2]}})",
+              dr::ok(parseJson(R"({"a":[1,2]})")));
   EXPECT_JSON(R"({"result":"success","response":null})", dr::ok(Json::Value()));
 }
 

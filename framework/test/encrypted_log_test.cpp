@@ -25,6 +25,7 @@
 #include "system/util/log_config.h"
 #include "system/util/log_data.h"
 #include "system/util/log_manager.h"
+#include "temp_dir_test.h"
 
 namespace util = nubo::system::util;
 using nubo::testing::LogCapture;
@@ -157,20 +158,14 @@ bool isTimed(const std::string& text, std::int64_t fromMs, std::int64_t toMs,
   return false;
 }
 
-class EncryptedLogTest : public ::testing::Test {
+class EncryptedLogTest : public nubo::testing::TempDirTest {
 protected:
+  EncryptedLogTest() : TempDirTest("encrypted_log_test") {}
+
   void SetUp() override {
     ASSERT_TRUE(testKeyPair().key) << "test key pair could not be made";
-    std::string pattern = util::temp_dir() + "encrypted_log_test.XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    dir_ = pattern;
+    TempDirTest::SetUp();
   }
-  void TearDown() override {
-    boost::system::error_code ignored;
-    boost::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
   static DecryptedLog read(const std::string& file) {
     return decryptLog(util::read_all_bytes(file), testKeyPair().key.get());
@@ -184,8 +179,6 @@ protected:
     sink.append(boost::make_shared<const util::LogData>(source, util::LogLevelInfo, text));
     return std::make_pair(before, util::high_resolution_clock::get_time_in_ms());
   }
-
-  std::string dir_;
 };
 
 }  // namespace

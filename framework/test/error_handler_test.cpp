@@ -19,6 +19,7 @@
 namespace {
 
 using namespace nubo::robot_platforms;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaErrorHandler;
 using nubo::system::detail::ExceptionBase;
 
@@ -76,28 +77,42 @@ TEST(CorvantaErrorHandlerTest, MapsEveryCodeToItsExceptionAndMessage) {
   typedef std::type_index T;
   const std::vector<HandleCase> cases = {
       // The protocol's own values.
-      {{1, corvanta()}, T(typeid(ConnectionTimeOutException)), "connection timeout", false},
-      {{2, corvanta()}, T(typeid(AlreadyConnectedException)), "already connected", false},
-      {{3, corvanta()}, T(typeid(ConnectionLostException)), "connection lost", false},
-      {{4, corvanta()}, T(typeid(UnauthorizedRequestException)), "unauthorized request", false},
-      {{5, corvanta()}, T(typeid(RequestTimeOutException)), "request timeout", false},
-      {{6, corvanta()}, T(typeid(PathFindFailException)), "path find fail", false},
-      {{7, corvanta()}, T(typeid(UnsupportedCommandException)), "unsupported command", false},
-      {{8, corvanta()}, T(typeid(ConnectionFailException)), "connection fail", false},
-      {{9, corvanta()}, T(typeid(ParseInvalidException)), "parse invalid", false},
-      {{10, corvanta()}, T(typeid(InvalidArgumentsException)), "invalid arguments", false},
-      {{11, corvanta()}, T(typeid(OutOfResourceException)), "out of resource", false},
-      {{12, corvanta()}, T(typeid(OperationFailException)), "operation fail", false},
-      // HTTP statuses travel in the same category.
-      {{400, corvanta()}, T(typeid(HttpBadRequestException)), "bad request", false},
-      {{401, corvanta()}, T(typeid(HttpUnauthorizedException)), "unauthorized", false},
-      {{403, corvanta()}, T(typeid(HttpForbiddenException)), "forbidden", false},
-      {{404, corvanta()}, T(typeid(HttpNotFoundException)), "not found", false},
-      {{500, corvanta()},
-       T(typeid(HttpInternalServerErrorException)),
-       "internal server error",
+      {make_error_code(Error::ConnectionTimeout), T(typeid(ConnectionTimeOutException)),
+       "connection timeout", false},
+      {make_error_code(Error::AlreadyConnected), T(typeid(AlreadyConnectedException)),
+       "already connected", false},
+      {make_error_code(Error::ConnectionLost), T(typeid(ConnectionLostException)),
+       "connection lost", false},
+      {make_error_code(Error::UnauthorizedRequest), T(typeid(UnauthorizedRequestException)),
+       "unauthorized request", false},
+      {make_error_code(Error::RequestTimeout), T(typeid(RequestTimeOutException)),
+       "request timeout", false},
+      {make_error_code(Error::PathFindFail), T(typeid(PathFindFailException)), "path find fail",
        false},
-      {{504, corvanta()}, T(typeid(HttpGatewayTimeoutException)), "gateway timeout", false},
+      {make_error_code(Error::UnsupportedCommand), T(typeid(UnsupportedCommandException)),
+       "unsupported command", false},
+      {make_error_code(Error::ConnectionFail), T(typeid(ConnectionFailException)),
+       "connection fail", false},
+      {make_error_code(Error::ParseInvalid), T(typeid(ParseInvalidException)), "parse invalid",
+       false},
+      {make_error_code(Error::InvalidArguments), T(typeid(InvalidArgumentsException)),
+       "invalid arguments", false},
+      {make_error_code(Error::OutOfResource), T(typeid(OutOfResourceException)), "out of resource",
+       false},
+      {make_error_code(Error::OperationFail), T(typeid(OperationFailException)), "operation fail",
+       false},
+      // HTTP statuses travel in the same category.
+      {make_error_code(Error::HttpBadRequest), T(typeid(HttpBadRequestException)), "bad request",
+       false},
+      {make_error_code(Error::HttpUnauthorized), T(typeid(HttpUnauthorizedException)),
+       "unauthorized", false},
+      {make_error_code(Error::HttpForbidden), T(typeid(HttpForbiddenException)), "forbidden",
+       false},
+      {make_error_code(Error::HttpNotFound), T(typeid(HttpNotFoundException)), "not found", false},
+      {make_error_code(Error::HttpInternalServerError), T(typeid(HttpInternalServerErrorException)),
+       "internal server error", false},
+      {make_error_code(Error::HttpGatewayTimeout), T(typeid(HttpGatewayTimeoutException)),
+       "gateway timeout", false},
       // Anything else of the protocol.
       {{13, corvanta()}, T(typeid(ConnectionFailException)), "connection failure", false},
       {{-1, corvanta()}, T(typeid(ConnectionFailException)), "connection failure", false},

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "file_sync_watch.h"
+#include "temp_dir_test.h"
 
 namespace {
 
@@ -21,19 +22,11 @@ using Bytes = std::vector<unsigned char>;
 
 // Each test works in a fresh directory of its own under the temporary
 // directory, removed afterwards.
-class FileUtilsTest : public ::testing::Test {
+class FileUtilsTest : public nubo::testing::TempDirTest {
 protected:
-  void SetUp() override {
-    std::string tmpl = temp_dir() + "file_utils_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(&tmpl[0]), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    boost::system::error_code ec;
-    boost::filesystem::remove_all(dir_, ec);
-  }
+  FileUtilsTest() : TempDirTest("file_utils_test") {}
 
-  std::string at(const std::string& name) const { return dir_ + "/" + name; }
+  std::string at(const std::string& name) const { return path(name); }
 
   void put(const std::string& name, const std::string& text) const {
     const Bytes bytes(text.begin(), text.end());
@@ -46,8 +39,6 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  std::string dir_;
 };
 
 TEST_F(FileUtilsTest, ExistenceTests) {

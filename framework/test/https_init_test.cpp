@@ -1,15 +1,14 @@
 #include "system/util/https_client/https_init.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+
+#include "sync_helpers.h"
 
 using nubo::system::util::HttpsClientConfig;
 using nubo::system::util::HttpsInit;
@@ -108,30 +107,20 @@ TEST_F(HttpsInitTest, ASetUpIsUndoneWithItsOwnCleanup) {
 
 TEST_F(HttpsInitTest, ConcurrentInitSetsUpOnce) {
   const int kThreads = 16;
-  std::mutex m;
-  std::condition_variable cv;
-  int ready = 0;
-  bool go = false;
+  nubo::testing::Latch ready;
+  nubo::testing::Gate go;
   std::atomic<int> sawIncomplete(0);
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&] {
-      {
-        std::unique_lock<std::mutex> lk(m);
-        ++ready;
-        cv.notify_all();
-        cv.wait(lk, [&] { return go; });
-      }
+      ready.count();
+      EXPECT_TRUE(go.wait());
       HttpsInit::init();
       if (!g_setUpDone.load()) ++sawIncomplete;
     });
   }
-  {
-    std::unique_lock<std::mutex> lk(m);
-    ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(60), [&] { return ready == kThreads; }));
-    go = true;
-    cv.notify_all();
-  }
+  EXPECT_TRUE(ready.waitFor(kThreads));
+  go.open();
   for (auto& t : threads) t.join();
   EXPECT_EQ(g_inits.load(), 1);
   EXPECT_EQ(sawIncomplete.load(), 0);

@@ -7,16 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "json_text.h"
+
 namespace js = nubo::system::serialization::json;
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-  Json::Value v;
-  Json::Reader reader;
-  EXPECT_TRUE(reader.parse(text, v)) << text;
-  return v;
-}
+using nubo::testing::parseJson;
 
 }  // namespace
 
@@ -34,7 +31,7 @@ TEST(JsonConvert, ScalarConversionsFollowTheFormRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    const Json::Value v = parse(std::string("[") + c.json + "]")[0];
+    const Json::Value v = parseJson(std::string("[") + c.json + "]")[0];
     EXPECT_EQ(js::toBool(v), c.asBool);
     EXPECT_EQ(js::toInt(v), c.asInt);
     EXPECT_EQ(js::toInt64(v), c.asInt);
@@ -89,7 +86,7 @@ TEST(JsonConvert, RangesAreCheckedPerTarget) {
 }
 
 TEST(JsonConvert, MemberLookupNeverInsertsAndRejectsNonObjects) {
-  const Json::Value object = parse("{\"a\": 1, \"n\": null}");
+  const Json::Value object = parseJson("{\"a\": 1, \"n\": null}");
   EXPECT_EQ(js::toInt(js::member(object, "a")), 1);
   EXPECT_TRUE(js::member(object, "missing").isNull());
   EXPECT_TRUE(js::member(object, std::string("missing")).isNull());
@@ -99,10 +96,10 @@ TEST(JsonConvert, MemberLookupNeverInsertsAndRejectsNonObjects) {
   EXPECT_TRUE(js::member(Json::Value(), "a").isNull());
   EXPECT_FALSE(js::hasMember(Json::Value(), "a"));
   EXPECT_THROW(js::member(Json::Value(3), "a"), std::runtime_error);
-  EXPECT_THROW(js::member(parse("[1]"), "a"), std::runtime_error);
+  EXPECT_THROW(js::member(parseJson("[1]"), "a"), std::runtime_error);
   EXPECT_THROW(js::hasMember(Json::Value("s"), "a"), std::runtime_error);
 
-  const Json::Value array = parse("[10, 20]");
+  const Json::Value array = parseJson("[10, 20]");
   EXPECT_EQ(js::toInt(js::element(array, 1)), 20);
   EXPECT_TRUE(js::element(array, 2).isNull());
   EXPECT_THROW(js::element(object, 0), std::runtime_error);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "json_text.h"
 #include "system/serialization/json/eigen_forms.h"
 #include "system/serialization/json/json_helpers.h"
 #include "system/util/base64.h"
@@ -20,12 +21,7 @@ using ByteForm = js::Serializer<Bytes>;
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-  Json::Value v;
-  Json::Reader reader;
-  EXPECT_TRUE(reader.parse(text, v)) << text;
-  return v;
-}
+using nubo::testing::parseJson;
 
 // The text of the std::invalid_argument that reading `v` as a byte array
 // throws, "" when it throws nothing.
@@ -131,7 +127,8 @@ TEST(JsonInt64Test, BadTextIsBadLexicalCast) {
   EXPECT_THROW(js::jsonStringValueToUInt64(Json::Value("-18446744073709551616")),
                boost::bad_lexical_cast);
   // A value that is not a string is the JSON library's error, not a cast error.
-  for (const Json::Value& v : {Json::Value(7), Json::Value(true), parse("[1]"), parse("{}")}) {
+  for (const Json::Value& v :
+       {Json::Value(7), Json::Value(true), parseJson("[1]"), parseJson("{}")}) {
     EXPECT_THROW(js::jsonStringValueToUInt64(v), std::runtime_error);
     EXPECT_THROW(js::jsonStringValueToInt64(v), std::runtime_error);
   }
@@ -173,8 +170,8 @@ TEST(JsonByteArrayTest, MalformedMembersAreInvalidArgumentValue) {
       Json::Value(),                               // null
       Json::Value(0),                              // number
       Json::Value(true),                           // boolean
-      parse("[]"),                                 // array
-      parse("{}"),                                 // object
+      parseJson("[]"),                             // array
+      parseJson("{}"),                             // object
       Json::Value("TWE"),                          // base64 without its padding
       Json::Value("T="),                           // base64 with bits missing
       Json::Value("TWFu"),                         // base64, but no run-length stream
@@ -188,12 +185,12 @@ TEST(JsonByteArrayTest, MalformedMembersAreInvalidArgumentValue) {
 
 TEST(EigenFormsTest, VectorsAreObjectsOfNamedMembers) {
   EXPECT_EQ(js::Serializer<Eigen::Vector3i>::serialize(Eigen::Vector3i(1, 2, 3)),
-            parse(R"({"x": 1, "y": 2, "z": 3})"));
+            parseJson(R"({"x": 1, "y": 2, "z": 3})"));
   EXPECT_EQ(js::Serializer<Eigen::Vector2i>::serialize(Eigen::Vector2i(-1, 0)),
-            parse(R"({"x": -1, "y": 0})"));
+            parseJson(R"({"x": -1, "y": 0})"));
   EXPECT_EQ(js::Serializer<Eigen::Vector4i>::serialize(Eigen::Vector4i(1, 2, 3, 4)),
-            parse(R"({"x": 1, "y": 2, "z": 3, "w": 4})"));
-  EXPECT_EQ(js::Serializer<Eigen::Vector3i>::deserialize(parse(R"({"x": 1, "y": 2})")),
+            parseJson(R"({"x": 1, "y": 2, "z": 3, "w": 4})"));
+  EXPECT_EQ(js::Serializer<Eigen::Vector3i>::deserialize(parseJson(R"({"x": 1, "y": 2})")),
             Eigen::Vector3i(1, 2, 0));
   EXPECT_EQ(js::Serializer<Eigen::Vector4i>::deserialize(Json::Value()), Eigen::Vector4i::Zero());
 
@@ -206,13 +203,14 @@ TEST(EigenFormsTest, VectorsAreObjectsOfNamedMembers) {
   EXPECT_TRUE(f["x"].isDouble());
   EXPECT_EQ(js::Serializer<Eigen::Vector2f>::deserialize(f), Eigen::Vector2f(0.1f, -2.5f));
   EXPECT_EQ(js::Serializer<Eigen::Vector4f>::deserialize(
-                parse(R"({"x": 0.1, "y": 1, "z": true, "w": -4})")),
+                parseJson(R"({"x": 0.1, "y": 1, "z": true, "w": -4})")),
             Eigen::Vector4f(0.1f, 1.0f, 1.0f, -4.0f));
   EXPECT_EQ(js::Serializer<Eigen::Vector3f>::serialize(Eigen::Vector3f(1, 2, 3)),
-            parse(R"({"x": 1.0, "y": 2.0, "z": 3.0})"));
-  EXPECT_THROW(js::Serializer<Eigen::Vector2i>::deserialize(parse(R"({"x": "1"})")),
+            parseJson(R"({"x": 1.0, "y": 2.0, "z": 3.0})"));
+  EXPECT_THROW(js::Serializer<Eigen::Vector2i>::deserialize(parseJson(R"({"x": "1"})")),
                std::runtime_error);
-  EXPECT_THROW(js::Serializer<Eigen::Vector2f>::deserialize(parse("[1, 2]")), std::runtime_error);
+  EXPECT_THROW(js::Serializer<Eigen::Vector2f>::deserialize(parseJson("[1, 2]")),
+               std::runtime_error);
 }
 
 // ---- hostile input -----------------------------------------------------------------
@@ -305,7 +303,7 @@ TEST(JsonParseTest, ParsesOneDocumentAndNeverThrows) {
       {"garbage", "<html>", false, Json::Value()},
       {"unterminated object", R"({"a": 1)", false, Json::Value()},
       {"unterminated text", R"("abc)", false, Json::Value()},
-      {"nesting within the limit", "[[[[[]]]]]", true, parse("[[[[[]]]]]")},
+      {"nesting within the limit", "[[[[[]]]]]", true, parseJson("[[[[[]]]]]")},
       // The reader throws here instead of failing.
       {"nesting beyond the limit", nested(100000), false, Json::Value()},
       {"nesting beyond the limit, cut off", std::string(5000, '['), false, Json::Value()},
@@ -324,7 +322,7 @@ TEST(JsonParseTest, ReadsOnlyTheGivenRange) {
   const std::string text = "[1, 2]garbage that follows";
   Json::Value root;
   ASSERT_TRUE(js::parseJson(text.data(), text.data() + 6, root));
-  EXPECT_EQ(parse("[1, 2]"), root);
+  EXPECT_EQ(parseJson("[1, 2]"), root);
   EXPECT_FALSE(js::parseJson(text.data(), text.data() + 4, root));
   EXPECT_FALSE(js::parseJson(nullptr, nullptr, root));
 }

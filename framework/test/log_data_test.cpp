@@ -7,6 +7,7 @@
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>
 
+#include "json_text.h"
 #include "system/serialization/json/json_convert.h"
 
 namespace util = nubo::system::util;
@@ -16,12 +17,7 @@ using util::LogLevel;
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-  Json::Value v;
-  Json::Reader reader;
-  EXPECT_TRUE(reader.parse(text, v)) << text;
-  return v;
-}
+using nubo::testing::parseJson;
 
 void expectTextRecord(const LogData& d, const std::string& source, LogLevel level,
                       const std::string& text) {
@@ -81,7 +77,7 @@ TEST(LogData, ParsedJsonTextIsStoredCompactly) {
   fromString.setJsonLogByStringOfJson(spaced);
   EXPECT_TRUE(fromString.isJsonLog);
   EXPECT_EQ(compact, fromString.stringOfLog);
-  EXPECT_EQ(parse(compact), *fromString.jsonOfLog);
+  EXPECT_EQ(parseJson(compact), *fromString.jsonOfLog);
   EXPECT_NE(LogData::s_spNullJsonLog.get(), fromString.jsonOfLog.get());
   EXPECT_EQ("s", fromString.logSource);
   EXPECT_EQ(util::LogLevelWarn, fromString.logLevel);
@@ -132,7 +128,7 @@ TEST(LogData, FailedParseKeepsThePreviousContent) {
 TEST(LogData, SettersSwitchBetweenTextAndJson) {
   LogData d("s", util::LogLevelError, "text");
 
-  d.setJsonLog(parse("{\"x\":[true]}"));
+  d.setJsonLog(parseJson("{\"x\":[true]}"));
   EXPECT_TRUE(d.isJsonLog);
   EXPECT_EQ("{\"x\":[true]}", d.stringOfLog);
   boost::weak_ptr<Json::Value> previous = d.jsonOfLog;
@@ -200,28 +196,28 @@ TEST(LogLevelJson, NamesBothWays) {
 
 TEST(LogDataJson, WritesTextAndJsonRecords) {
   typedef js::Serializer<LogData> S;
-  EXPECT_EQ(parse("{\"logSource\":\"\",\"logLevel\":\"debug\",\"isJsonLog\":false,"
-                  "\"stringOfLog\":\"\"}"),
+  EXPECT_EQ(parseJson("{\"logSource\":\"\",\"logLevel\":\"debug\",\"isJsonLog\":false,"
+                      "\"stringOfLog\":\"\"}"),
             S::serialize(LogData()));
   EXPECT_FALSE(js::hasMember(S::serialize(LogData()), "jsonOfLog"));
 
   LogData json("nubo.x", util::LogLevelWarn);
   json.setJsonLogByStringOfJson("{\"a\":{\"b\":[1,\"2\"]}}");
   const Json::Value written = S::serialize(json);
-  EXPECT_EQ(parse("{\"logSource\":\"nubo.x\",\"logLevel\":\"warn\",\"isJsonLog\":true,"
-                  "\"jsonOfLog\":{\"a\":{\"b\":[1,\"2\"]}}}"),
+  EXPECT_EQ(parseJson("{\"logSource\":\"nubo.x\",\"logLevel\":\"warn\",\"isJsonLog\":true,"
+                      "\"jsonOfLog\":{\"a\":{\"b\":[1,\"2\"]}}}"),
             written);
   EXPECT_FALSE(js::hasMember(written, "stringOfLog"));
 
   // serializeHelp discards whatever the target held.
-  Json::Value target = parse("{\"old\":1,\"stringOfLog\":\"stale\"}");
+  Json::Value target = parseJson("{\"old\":1,\"stringOfLog\":\"stale\"}");
   S::serializeHelp(json, target);
   EXPECT_EQ(written, target);
   Json::Value array(Json::arrayValue);
   array.append(1);
   S::serializeHelp(LogData("s", util::LogLevelError, "t"), array);
-  EXPECT_EQ(parse("{\"logSource\":\"s\",\"logLevel\":\"error\",\"isJsonLog\":false,"
-                  "\"stringOfLog\":\"t\"}"),
+  EXPECT_EQ(parseJson("{\"logSource\":\"s\",\"logLevel\":\"error\",\"isJsonLog\":false,"
+                      "\"stringOfLog\":\"t\"}"),
             array);
 
   LogData badLevel("s", static_cast<LogLevel>(9), "t");
@@ -230,26 +226,26 @@ TEST(LogDataJson, WritesTextAndJsonRecords) {
 
 TEST(LogDataJson, ReadsTextAndJsonRecords) {
   typedef js::Serializer<LogData> S;
-  expectTextRecord(S::deserialize(parse("{\"logSource\":\"a.b\",\"logLevel\":\"error\","
-                                        "\"isJsonLog\":false,\"stringOfLog\":\"msg\"}")),
+  expectTextRecord(S::deserialize(parseJson("{\"logSource\":\"a.b\",\"logLevel\":\"error\","
+                                            "\"isJsonLog\":false,\"stringOfLog\":\"msg\"}")),
                    "a.b", util::LogLevelError, "msg");
   // A missing source and a missing flag read as empty and false.
-  expectTextRecord(S::deserialize(parse("{\"logLevel\":\"info\",\"stringOfLog\":\"m\"}")), "",
+  expectTextRecord(S::deserialize(parseJson("{\"logLevel\":\"info\",\"stringOfLog\":\"m\"}")), "",
                    util::LogLevelInfo, "m");
-  expectTextRecord(S::deserialize(parse("{\"logLevel\":\"verbose\",\"stringOfLog\":\"\"}")), "",
+  expectTextRecord(S::deserialize(parseJson("{\"logLevel\":\"verbose\",\"stringOfLog\":\"\"}")), "",
                    util::LogLevelFatal, "");
 
   // The payload wins over a given text, which is recomputed.
   const LogData json =
-      S::deserialize(parse("{\"logSource\":\"s\",\"logLevel\":\"info\",\"isJsonLog\":true,"
-                           "\"jsonOfLog\":{ \"k\" : [ 1 ] },\"stringOfLog\":\"ignored\"}"));
+      S::deserialize(parseJson("{\"logSource\":\"s\",\"logLevel\":\"info\",\"isJsonLog\":true,"
+                               "\"jsonOfLog\":{ \"k\" : [ 1 ] },\"stringOfLog\":\"ignored\"}"));
   EXPECT_TRUE(json.isJsonLog);
-  EXPECT_EQ(parse("{\"k\":[1]}"), *json.jsonOfLog);
+  EXPECT_EQ(parseJson("{\"k\":[1]}"), *json.jsonOfLog);
   EXPECT_EQ("{\"k\":[1]}", json.stringOfLog);
   EXPECT_EQ("s", json.logSource);
 
   // A JSON record without payload carries null.
-  const LogData nullJson = S::deserialize(parse("{\"logLevel\":\"warn\",\"isJsonLog\":true}"));
+  const LogData nullJson = S::deserialize(parseJson("{\"logLevel\":\"warn\",\"isJsonLog\":true}"));
   EXPECT_TRUE(nullJson.isJsonLog);
   EXPECT_EQ("null", nullJson.stringOfLog);
   EXPECT_NE(LogData::s_spNullJsonLog.get(), nullJson.jsonOfLog.get());
@@ -274,7 +270,7 @@ TEST(LogDataJson, ReadFailuresLeaveTheTargetUnchanged) {
   for (const auto& c : cases) {
     LogData target("keep", util::LogLevelWarn, "kept");
     try {
-      S::deserializeHelp(parse(c.json), target);
+      S::deserializeHelp(parseJson(c.json), target);
       ADD_FAILURE() << "no exception for " << c.json;
     } catch (const std::runtime_error& e) {
       if (c.message) {
@@ -303,7 +299,7 @@ TEST(LogDataJson, SharedRecordForms) {
   EXPECT_EQ("[1,{\"z\":null}]", back->stringOfLog);
 
   const boost::shared_ptr<LogData const> text = Const::deserialize(
-      parse("{\"logSource\":\"b\",\"logLevel\":\"fatal\",\"stringOfLog\":\"t\"}"));
+      parseJson("{\"logSource\":\"b\",\"logLevel\":\"fatal\",\"stringOfLog\":\"t\"}"));
   ASSERT_TRUE(text);
   expectTextRecord(*text, "b", util::LogLevelFatal, "t");
   EXPECT_NE(Const::deserialize(written).get(), Const::deserialize(written).get());

@@ -38,23 +38,15 @@ Bytes concat(Bytes a, const Bytes& b) {
 }
 
 // A write stream that accepts `capacity` bytes and then fails.
-class ShortWriteStream : public io::IStream {
+class ShortWriteStream : public nubo::testing::WriteOnlyStream {
 public:
   explicit ShortWriteStream(unsigned int capacity) : left_(capacity) {}
-  bool isOpen() const override { return true; }
-  bool canRead() const override { return false; }
-  bool canWrite() const override { return true; }
-  bool canSeek() const override { return false; }
-  void close() override {}
-  bool endOfStream() override { return true; }
-  int read(void*, unsigned int) override { return -1; }
   int write(const void*, unsigned int n) override {
     if (n > left_) return -1;
     left_ -= n;
     return static_cast<int>(n);
   }
   std::int32_t tell() override { return 0; }
-  void seek(io::SeekType, std::int32_t) override {}
 
 private:
   unsigned int left_;

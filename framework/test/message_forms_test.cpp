@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "json_text.h"
 #include "system/message/message_forms.h"
 #include "system/serialization/json/json_helpers.h"
 #include "system/util/base64.h"
@@ -20,12 +21,7 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-  Json::Value v;
-  Json::Reader reader;
-  EXPECT_TRUE(reader.parse(text, v)) << text;
-  return v;
-}
+using nubo::testing::parseJson;
 
 Bytes bytesOf(const Json::Value& v) { return js::Serializer<Bytes>::deserialize(v); }
 
@@ -45,7 +41,8 @@ TEST(MessageFormsTest, BaseAndImuRecords) {
   request.linearSpeed = Eigen::Vector2f(0.5f, -0.25f);
   request.angularSpeed = 1.5f;
   const Json::Value requestJson = js::Serializer<MotionRequest>::serialize(request);
-  EXPECT_EQ(requestJson, parse(R"({"linearSpeed": {"x": 0.5, "y": -0.25}, "angularSpeed": 1.5})"));
+  EXPECT_EQ(requestJson,
+            parseJson(R"({"linearSpeed": {"x": 0.5, "y": -0.25}, "angularSpeed": 1.5})"));
   const MotionRequest requestBack = js::Serializer<MotionRequest>::deserialize(requestJson);
   EXPECT_EQ(requestBack.linearSpeed, request.linearSpeed);
   EXPECT_EQ(requestBack.angularSpeed, 1.5f);
@@ -53,10 +50,11 @@ TEST(MessageFormsTest, BaseAndImuRecords) {
   MovementEstimation estimation;
   estimation.positionDifference = Eigen::Vector2f(2.0f, 3.0f);
   estimation.angularDifference = -0.5f;
-  EXPECT_EQ(js::Serializer<MovementEstimation>::serialize(estimation),
-            parse(R"({"positionDifference": {"x": 2.0, "y": 3.0}, "angularDifference": -0.5})"));
-  const MovementEstimation partial =
-      js::Serializer<MovementEstimation>::deserialize(parse(R"({"positionDifference": {"y": 4}})"));
+  EXPECT_EQ(
+      js::Serializer<MovementEstimation>::serialize(estimation),
+      parseJson(R"({"positionDifference": {"x": 2.0, "y": 3.0}, "angularDifference": -0.5})"));
+  const MovementEstimation partial = js::Serializer<MovementEstimation>::deserialize(
+      parseJson(R"({"positionDifference": {"y": 4}})"));
   EXPECT_EQ(partial.positionDifference, Eigen::Vector2f(0.0f, 4.0f));
   EXPECT_EQ(partial.angularDifference, 0.0f);
 
@@ -66,7 +64,7 @@ TEST(MessageFormsTest, BaseAndImuRecords) {
   imu.gyroIntegral = Eigen::Vector3f(7, 8, 9);
   imu.compass = Eigen::Vector3f(-1, -2, -3);
   const Json::Value imuJson = js::Serializer<ImuAllSensorData>::serialize(imu);
-  EXPECT_EQ(imuJson, parse(R"({"acc": {"x": 1.0, "y": 2.0, "z": 3.0},
+  EXPECT_EQ(imuJson, parseJson(R"({"acc": {"x": 1.0, "y": 2.0, "z": 3.0},
                                "gyro": {"x": 4.0, "y": 5.0, "z": 6.0},
                                "gyroIntegral": {"x": 7.0, "y": 8.0, "z": 9.0},
                                "compass": {"x": -1.0, "y": -2.0, "z": -3.0}})"));
@@ -75,7 +73,7 @@ TEST(MessageFormsTest, BaseAndImuRecords) {
   EXPECT_EQ(imuBack.compass, imu.compass);
   const ImuAllSensorData empty = js::Serializer<ImuAllSensorData>::deserialize(Json::Value());
   EXPECT_EQ(empty.acc, Eigen::Vector3f::Zero());
-  EXPECT_THROW(js::Serializer<MotionRequest>::deserialize(parse(R"({"angularSpeed": "fast"})")),
+  EXPECT_THROW(js::Serializer<MotionRequest>::deserialize(parseJson(R"({"angularSpeed": "fast"})")),
                std::runtime_error);
 }
 

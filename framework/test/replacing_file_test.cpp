@@ -18,12 +18,14 @@
 #include <gtest/gtest.h>
 
 #include "file_sync_watch.h"
+#include "file_size_limit.h"
 #include "system/util/file_utils.h"
 #include "temp_dir_test.h"
 
 namespace {
 
 using nubo::system::io::ReplacingFile;
+using nubo::testing::FileSizeLimit;
 using nubo::testing::FileSyncWatch;
 namespace fs = boost::filesystem;
 typedef std::vector<unsigned char> Bytes;
@@ -55,29 +57,6 @@ bool save(const std::string& target, const Bytes& bytes,
   return file.open() && file.writeAll(bytes.data(), half) &&
          file.writeAll(bytes.data() + half, bytes.size() - half) && file.commit();
 }
-
-// Lowers the file size limit of the process; writes beyond it fail with
-// EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  bool ok() const { return ok_; }
-
-private:
-  struct rlimit saved_;
-  void (*previous_)(int);
-  bool ok_;
-};
 
 class ReplacingFileTest : public nubo::testing::TempDirTest {
 protected:

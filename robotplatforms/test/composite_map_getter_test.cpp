@@ -1,11 +1,9 @@
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "nubo/robot_platforms/objects/composite_map.h"
 #include "nubo/robot_platforms/objects/composite_map_getter.h"
 #include "recording_transport.h"
+#include "sync_helpers.h"
 #include "system/exception_base.h"
 
 namespace {
@@ -39,6 +38,7 @@ using nubo::core::Location;
 using nubo::core::Point;
 using nubo::core::Pose;
 using nubo::core::Rotation;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::objects::CompositeMap;
 using nubo::robot_platforms::objects::CompositeMapGetter;
 using nubo::robot_platforms::objects::GridMapLayer;
@@ -47,14 +47,11 @@ using nubo::robot_platforms::objects::MapLayer;
 using nubo::robot_platforms::objects::PointsMapLayer;
 using nubo::robot_platforms::objects::PoseMapLayer;
 using nubo::testing::CompletionThread;
+using nubo::testing::Gate;
 using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
 typedef RecordingTransport::Rectangle Rectangle;
-
-error_code protocolError(int value) {
-  return error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
 
 // The six things the getter asks a robot for, in its order.
 enum Item { KnownArea, ExploreMap, VirtualWalls, VirtualTracks, UwbMap, HomeDockPose };
@@ -137,28 +134,6 @@ struct Robot {
       transport.setScript(op, script, thread);
     }
   }
-};
-
-// A latch that a worker-thread script waits on; bounded, so a broken test
-// cannot hang the worker (and the transport's destructor) for ever.
-class Gate {
-public:
-  void open() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      open_ = true;
-    }
-    cond_.notify_all();
-  }
-  bool wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return cond_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable cond_;
-  bool open_ = false;
 };
 
 // Records the progress calls; cancels when told to, from any thread.
@@ -373,8 +348,8 @@ TEST_F(CompositeMapGetterTest, UnavailableOrEmptyItemsLeaveAnEmptyLayerOrNone) {
   const std::vector<std::string> withoutHome = {"explore", "virtual_walls", "virtual_tracks",
                                                 "pointsmap"};
   std::vector<Case> cases;
-  for (const int code : {7, 403, 404}) {
-    const Reply failure = Reply::failure(protocolError(code));
+  for (const Error code : {Error::UnsupportedCommand, Error::HttpForbidden, Error::HttpNotFound}) {
+    const Reply failure = Reply::failure(make_error_code(code));
     cases.push_back({"known area", KnownArea, failure, kAllUsages, -1});
     cases.push_back({"explore map", ExploreMap, failure, kAllUsages, 0});
     cases.push_back({"virtual walls", VirtualWalls, failure, kAllUsages, 1});
@@ -430,11 +405,11 @@ TEST_F(CompositeMapGetterTest, OtherFailuresEndTheCall) {
     const char* exception;
   };
   const std::vector<Failure> failures = {
-      {protocolError(3), "ConnectionLostException"},
-      {protocolError(5), "RequestTimeOutException"},
-      {protocolError(12), "OperationFailException"},
-      {protocolError(401), "HttpUnauthorizedException"},
-      {protocolError(500), "HttpInternalServerErrorException"},
+      {make_error_code(Error::ConnectionLost), "ConnectionLostException"},
+      {make_error_code(Error::RequestTimeout), "RequestTimeOutException"},
+      {make_error_code(Error::OperationFail), "OperationFailException"},
+      {make_error_code(Error::HttpUnauthorized), "HttpUnauthorizedException"},
+      {make_error_code(Error::HttpInternalServerError), "HttpInternalServerErrorException"},
       {boost::system::errc::make_error_code(boost::system::errc::connection_reset),
        "ConnectionLostException"},
   };

@@ -14,10 +14,12 @@
 
 #include "composite_map_test_support.h"
 #include "file_sync_watch.h"
+#include "file_size_limit.h"
 #include "nubo/robot_platforms/objects/composite_map_reader.h"
 #include "nubo/robot_platforms/objects/composite_map_writer.h"
 #include "system/io/replacing_file.h"
 #include "system/util/file_utils.h"
+#include "temp_dir_test.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ using namespace composite_map_test;
 using namespace nubo::robot_platforms::objects;
 using nubo::system::io::MemoryReadStream;
 using nubo::system::io::MemoryWriteStream;
+using nubo::testing::FileSizeLimit;
 namespace fs = boost::filesystem;
 
 const char kLexicalCastText[] =
@@ -49,20 +52,15 @@ CompositeMap brokenMap() {
   return map;
 }
 
-class CompositeMapFiles : public ::testing::Test {
+class CompositeMapFiles : public nubo::testing::TempDirTest {
 protected:
-  void SetUp() override {
-    std::string pattern = nubo::system::util::temp_dir() + "composite_map_rw_XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(&pattern[0]));
-    dir_ = pattern;
-  }
+  CompositeMapFiles() : TempDirTest("composite_map_rw") {}
+
   void TearDown() override {
     boost::system::error_code ignored;
-    fs::permissions(dir_, fs::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
+    fs::permissions(dir_, fs::owner_all, ignored);  // a test may have made it read-only
+    TempDirTest::TearDown();
   }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -72,7 +70,6 @@ protected:
     return names;
   }
 
-  std::string dir_;
   CompositeMapWriter writer_;
   CompositeMapReader reader_;
 };
@@ -192,29 +189,6 @@ TEST_F(CompositeMapFiles, FailedSaveKeepsThePreviousFile) {
   EXPECT_TRUE(endsWith(error, ": ExceptionBase: DownCastToUnknownMapLayerFailed")) << error;
   EXPECT_EQ(std::vector<std::string>{"map.bwcm"}, entries());
 }
-
-// Files may grow to a limit only while the guard lives; writes beyond it
-// fail as on a full disk (the signal that would end the process is ignored).
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  bool ok() const { return ok_; }
-
-private:
-  struct rlimit saved_;
-  void (*previous_)(int);
-  bool ok_;
-};
 
 TEST_F(CompositeMapFiles, FullDiskIsAFailedSaveAndKeepsThePreviousFile) {
   const std::string target = path("map.bwcm");

@@ -10,6 +10,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "map_stream_support.h"
 #include "nubo/robot_platforms/objects/composite_map.h"
 #include "system/io/i_stream.h"
 #include "system/io/memory_read_stream.h"
@@ -96,16 +97,9 @@ inline Bytes contentOf(const nubo::system::io::MemoryWriteStream& stream) {
 
 // A write-only stream that takes the first `okWrites` write calls and
 // refuses every later one (returns 0), recording what it took.
-class FailingWriteStream : public nubo::system::io::IStream {
+class FailingWriteStream : public nubo::testing::WriteOnlyStream {
 public:
   explicit FailingWriteStream(int okWrites) : okWrites_(okWrites), calls_(0) {}
-  bool isOpen() const override { return true; }
-  bool canRead() const override { return false; }
-  bool canWrite() const override { return true; }
-  bool canSeek() const override { return false; }
-  void close() override {}
-  bool endOfStream() override { return true; }
-  int read(void*, unsigned int) override { return -1; }
   int write(const void* src, unsigned int n) override {
     if (calls_++ >= okWrites_) return 0;
     const unsigned char* p = static_cast<const unsigned char*>(src);
@@ -113,7 +107,6 @@ public:
     return static_cast<int>(n);
   }
   std::int32_t tell() override { return static_cast<std::int32_t>(taken_.size()); }
-  void seek(nubo::system::io::SeekType, std::int32_t) override {}
 
   int calls() const { return calls_; }
   const Bytes& taken() const { return taken_; }

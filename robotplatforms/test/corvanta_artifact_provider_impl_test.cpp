@@ -21,6 +21,7 @@ namespace ap = nubo::features::artifact_provider;
 namespace json = nubo::system::serialization::json;
 using nubo::core::Line;
 using nubo::core::Point;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaArtifactProviderImpl;
 using nubo::testing::call;
 using nubo::testing::callWith;
@@ -28,7 +29,6 @@ using nubo::testing::CompletionThread;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
@@ -135,7 +135,8 @@ std::vector<Case> cases() {
       [walls](Subject& s) { return s.moveLines(walls, Lines()); }, args(0, form(Lines()))));
   c.push_back(Case{"RefusedArgumentsThrow",
                    [](RecordingTransport& t) {
-                     t.setError("asyncAddLines", protocolError(10), CompletionThread::Worker);
+                     t.setError("asyncAddLines", make_error_code(Error::InvalidArguments),
+                                CompletionThread::Worker);
                    },
                    [walls](Subject& s) { s.addLines(walls, Lines{kLineA}); },
                    {callWith("asyncAddLines", args(0, form(Lines{kLineA})))},

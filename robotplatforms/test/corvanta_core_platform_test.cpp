@@ -45,12 +45,13 @@ using nubo::core::Pose;
 using nubo::core::Rotation;
 using nubo::robot_platforms::CorvantaCorePlatform;
 using nubo::robot_platforms::CustomerLogReceiver;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaCorePlatformImpl;
 using nubo::robot_platforms::detail::CorvantaTcpClient;
 using nubo::system::util::Void;
 using nubo::testing::FakeController;
-using nubo::testing::FakeGate;
 using nubo::testing::FakeReply;
+using nubo::testing::Gate;
 using nubo::testing::jsonOf;
 using nubo::testing::requestsOf;
 using nubo::testing::Thrown;
@@ -229,18 +230,14 @@ std::function<void(nubo::robot_platforms::detail::Callback<Void>::type)> complet
   return [error](nubo::robot_platforms::detail::Callback<Void>::type done) { done(error); };
 }
 
-boost::system::error_code protocol(int value) {
-  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
-
 std::vector<ConnectStepCase> connectStepCases() {
   return {
       {"connected", completesWith(boost::system::error_code()), 1000, Thrown()},
       {"no_answer_in_time", [](nubo::robot_platforms::detail::Callback<Void>::type) {}, 0,
        throws("ConnectionTimeOutException", "connection timeout")},
-      {"connection_timeout_code", completesWith(protocol(1)), 1000,
+      {"connection_timeout_code", completesWith(make_error_code(Error::ConnectionTimeout)), 1000,
        throws("ConnectionTimeOutException", "connection timeout")},
-      {"request_timeout_code", completesWith(protocol(5)), 1000,
+      {"request_timeout_code", completesWith(make_error_code(Error::RequestTimeout)), 1000,
        throws("ConnectionTimeOutException", "connection timeout")},
       {"refused", completesWith(boost::asio::error::connection_refused), 1000,
        throws("ConnectionFailException",
@@ -248,11 +245,11 @@ std::vector<ConnectStepCase> connectStepCases() {
       {"host_not_found", completesWith(boost::asio::error::host_not_found), 1000,
        throws("ConnectionFailException",
               boost::system::error_code(boost::asio::error::host_not_found).message())},
-      {"connection_fail_code", completesWith(protocol(8)), 1000,
+      {"connection_fail_code", completesWith(make_error_code(Error::ConnectionFail)), 1000,
        throws("ConnectionFailException", "connection fail")},
       {"connection_reset", completesWith(boost::asio::error::connection_reset), 1000,
        throws("ConnectionFailException", "connection lost")},
-      {"already_connected", completesWith(protocol(2)), 1000,
+      {"already_connected", completesWith(make_error_code(Error::AlreadyConnected)), 1000,
        throws("ConnectionFailException", "already connected")},
       {"client_cannot_start_its_thread",
        [](nubo::robot_platforms::detail::Callback<Void>::type) {
@@ -323,7 +320,7 @@ TEST(CorvantaCorePlatformLifetime, LastFacadeDroppedInsideACompletion) {
   const int baseline = baselineThreads();
   {
     FakeController fake;
-    const std::shared_ptr<FakeGate> answer = std::make_shared<FakeGate>();
+    const std::shared_ptr<Gate> answer = std::make_shared<Gate>();
     fake.respond("getpose", [answer](const Json::Value& request) {
       return FakeReply().waitFor(answer).then(FakeReply::result(request, jsonOf(kPoseText)));
     });

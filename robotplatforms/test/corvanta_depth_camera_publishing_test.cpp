@@ -28,6 +28,7 @@ namespace {
 
 namespace dc = nubo::message::depth_camera;
 namespace json = nubo::system::serialization::json;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaSystemResourceImpl;
 using nubo::testing::call;
 using nubo::testing::callWith;
@@ -36,7 +37,6 @@ using nubo::testing::ConnectedClientTest;
 using nubo::testing::ExpectedCall;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Thrown;
 using nubo::testing::thrownBy;
@@ -214,7 +214,8 @@ std::vector<Case> configurationCases() {
                    {}});
   c.push_back(Case{"ConfigurationRequestFailureThrowsAndIsRetried",
                    [](RecordingTransport& t) {
-                     t.setError("asyncGetRobotConfig", protocolError(3), CompletionThread::Worker);
+                     t.setError("asyncGetRobotConfig", make_error_code(Error::ConnectionLost),
+                                CompletionThread::Worker);
                    },
                    [](Subject& s) {
                      const Thrown first = thrownBy([&] { feed(s, {{2, 5000}}); });
@@ -383,7 +384,7 @@ std::vector<Case> timingCases() {
   c.push_back(Case{"SensorDataFailureThrowsAfterRenewingTheTime",
                    [two](RecordingTransport& t) {
                      t.setReply("asyncGetRobotConfig", two);
-                     t.setError("asyncPublishSensorData", protocolError(12),
+                     t.setError("asyncPublishSensorData", make_error_code(Error::OperationFail),
                                 CompletionThread::Worker);
                    },
                    [](Subject& s) {

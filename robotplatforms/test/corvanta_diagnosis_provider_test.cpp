@@ -15,12 +15,12 @@
 namespace {
 
 using nubo::robot_platforms::CorvantaDiagnosisProvider;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::testing::call;
 using nubo::testing::CompletionThread;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Thrown;
 using nubo::testing::thrownBy;
@@ -80,12 +80,14 @@ std::vector<Case> cases() {
       [](Subject& s) { EXPECT_TRUE(s.diagnosisRequest("stash/create", Json::Value()).isNull()); },
       {call("asyncDiagnosisRequest", R"(["stash/create",null])")},
       {}});
-  c.push_back(
-      Case{"RequestFailureThrows",
-           [](RecordingTransport& t) { t.setError("asyncDiagnosisRequest", protocolError(7)); },
-           [](Subject& s) { s.diagnosisRequest("stash/create", Json::Value()); },
-           {call("asyncDiagnosisRequest", R"(["stash/create",null])")},
-           throws("UnsupportedCommandException", "unsupported command")});
+  c.push_back(Case{"RequestFailureThrows",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncDiagnosisRequest",
+                                make_error_code(Error::UnsupportedCommand));
+                   },
+                   [](Subject& s) { s.diagnosisRequest("stash/create", Json::Value()); },
+                   {call("asyncDiagnosisRequest", R"(["stash/create",null])")},
+                   throws("UnsupportedCommandException", "unsupported command")});
   return c;
 }
 

@@ -17,13 +17,13 @@
 namespace {
 
 namespace is = nubo::features::impact_sensor;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaImpactSensorImpl;
 using nubo::testing::call;
 using nubo::testing::CompletionThread;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::RecordingTransport;
 using nubo::testing::thenCheck;
 using nubo::testing::throws;
@@ -75,7 +75,8 @@ std::vector<Case> cases() {
                    {}});
   c.push_back(Case{"GetSensorsFailureThrowsAndKeepsTheList",
                    [](RecordingTransport& t) {
-                     t.setError("asyncGetSensors", protocolError(12), CompletionThread::Worker);
+                     t.setError("asyncGetSensors", make_error_code(Error::OperationFail),
+                                CompletionThread::Worker);
                    },
                    [](Subject& s) {
                      std::vector<is::ImpactSensorInfo> sensors{sensor(1)};
@@ -98,15 +99,17 @@ std::vector<Case> cases() {
                    },
                    {call("asyncGetSensorValues")},
                    {}});
-  c.push_back(
-      Case{"GetSensorValuesMapDoesNotCatchInvalidArguments",
-           [](RecordingTransport& t) { t.setError("asyncGetSensorValues", protocolError(10)); },
-           [](Subject& s) {
-             ValueMap values{{9, reading(1, 1.0f)}};
-             thenCheck([&] { s.getSensorValues(values); }, [&] { EXPECT_EQ(1u, values.count(9)); });
-           },
-           {call("asyncGetSensorValues")},
-           throws("InvalidArgumentsException", "invalid arguments")});
+  c.push_back(Case{"GetSensorValuesMapDoesNotCatchInvalidArguments",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncGetSensorValues", make_error_code(Error::InvalidArguments));
+                   },
+                   [](Subject& s) {
+                     ValueMap values{{9, reading(1, 1.0f)}};
+                     thenCheck([&] { s.getSensorValues(values); },
+                               [&] { EXPECT_EQ(1u, values.count(9)); });
+                   },
+                   {call("asyncGetSensorValues")},
+                   throws("InvalidArgumentsException", "invalid arguments")});
   c.push_back(Case{"GetSensorValuesByIdSendsTheIdsAndReplacesTheList",
                    [](RecordingTransport& t) {
                      t.setReply(
@@ -135,8 +138,8 @@ std::vector<Case> cases() {
                    {}});
   c.push_back(Case{"GetSensorValuesByIdRefusedReturnsFalseAndKeepsTheList",
                    [](RecordingTransport& t) {
-                     t.setError("asyncGetSensorValuesById", protocolError(10),
-                                CompletionThread::Worker);
+                     t.setError("asyncGetSensorValuesById",
+                                make_error_code(Error::InvalidArguments), CompletionThread::Worker);
                    },
                    [](Subject& s) {
                      std::vector<is::ImpactSensorValue> values{reading(9, 9.0f)};
@@ -146,16 +149,18 @@ std::vector<Case> cases() {
                    },
                    {call("asyncGetSensorValuesById", "[[4]]")},
                    {}});
-  c.push_back(
-      Case{"GetSensorValuesByIdOtherFailuresThrow",
-           [](RecordingTransport& t) { t.setError("asyncGetSensorValuesById", protocolError(7)); },
-           [](Subject& s) {
-             std::vector<is::ImpactSensorValue> values{reading(9, 9.0f)};
-             thenCheck([&] { s.getSensorValues(std::vector<int>{4}, values); },
-                       [&] { EXPECT_EQ(1u, values.size()); });
-           },
-           {call("asyncGetSensorValuesById", "[[4]]")},
-           throws("UnsupportedCommandException", "unsupported command")});
+  c.push_back(Case{"GetSensorValuesByIdOtherFailuresThrow",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncGetSensorValuesById",
+                                make_error_code(Error::UnsupportedCommand));
+                   },
+                   [](Subject& s) {
+                     std::vector<is::ImpactSensorValue> values{reading(9, 9.0f)};
+                     thenCheck([&] { s.getSensorValues(std::vector<int>{4}, values); },
+                               [&] { EXPECT_EQ(1u, values.size()); });
+                   },
+                   {call("asyncGetSensorValuesById", "[[4]]")},
+                   throws("UnsupportedCommandException", "unsupported command")});
   c.push_back(Case{"GetSensorValueAssignsTheReading",
                    [](RecordingTransport& t) {
                      t.setReply("asyncGetSensorValue", reading(5, 1.5f), CompletionThread::Worker);
@@ -168,26 +173,29 @@ std::vector<Case> cases() {
                    },
                    {call("asyncGetSensorValue", "[3]")},
                    {}});
-  c.push_back(
-      Case{"GetSensorValueRefusedReturnsFalseAndKeepsTheValue",
-           [](RecordingTransport& t) { t.setError("asyncGetSensorValue", protocolError(10)); },
-           [](Subject& s) {
-             is::ImpactSensorValue value = reading(1, 2.0f);
-             EXPECT_FALSE(s.getSensorValue(-8, value));
-             EXPECT_EQ(1u, value.time);
-             EXPECT_EQ(2.0f, value.value);
-           },
-           {call("asyncGetSensorValue", "[-8]")},
-           {}});
-  c.push_back(
-      Case{"GetSensorValueOperationFailThrowsAndKeepsTheValue",
-           [](RecordingTransport& t) { t.setError("asyncGetSensorValue", protocolError(12)); },
-           [](Subject& s) {
-             is::ImpactSensorValue value = reading(1, 2.0f);
-             thenCheck([&] { s.getSensorValue(3, value); }, [&] { EXPECT_EQ(1u, value.time); });
-           },
-           {call("asyncGetSensorValue", "[3]")},
-           throws("OperationFailException", "operation fail")});
+  c.push_back(Case{"GetSensorValueRefusedReturnsFalseAndKeepsTheValue",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncGetSensorValue", make_error_code(Error::InvalidArguments));
+                   },
+                   [](Subject& s) {
+                     is::ImpactSensorValue value = reading(1, 2.0f);
+                     EXPECT_FALSE(s.getSensorValue(-8, value));
+                     EXPECT_EQ(1u, value.time);
+                     EXPECT_EQ(2.0f, value.value);
+                   },
+                   {call("asyncGetSensorValue", "[-8]")},
+                   {}});
+  c.push_back(Case{"GetSensorValueOperationFailThrowsAndKeepsTheValue",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncGetSensorValue", make_error_code(Error::OperationFail));
+                   },
+                   [](Subject& s) {
+                     is::ImpactSensorValue value = reading(1, 2.0f);
+                     thenCheck([&] { s.getSensorValue(3, value); },
+                               [&] { EXPECT_EQ(1u, value.time); });
+                   },
+                   {call("asyncGetSensorValue", "[3]")},
+                   throws("OperationFailException", "operation fail")});
   return c;
 }
 

@@ -34,6 +34,7 @@ using nubo::features::location_provider::MapType;
 using nubo::features::location_provider::MapTypeBitmap8Bit;
 using nubo::features::location_provider::MapTypePoints;
 using nubo::features::location_provider::PointPDF;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaAsyncClient;
 using nubo::robot_platforms::detail::CorvantaLocationProviderImpl;
 using nubo::robot_platforms::detail::CorvantaRequestTiming;
@@ -225,9 +226,7 @@ TEST_F(LocationProviderTest, MissingHomePoseLeavesThePoseAlone) {
 
 // A failed home-pose request throws and leaves the caller's pose alone.
 TEST_F(LocationProviderTest, FailedHomePoseRequestLeavesThePoseAlone) {
-  transport->setError(
-      "asyncGetHomePose",
-      boost::system::error_code(3, nubo::robot_platforms::corvanta::error_category()));
+  transport->setError("asyncGetHomePose", make_error_code(Error::ConnectionLost));
   Pose pose = kPose;
   EXPECT_THROW(provider->getHomePose(pose), nubo::robot_platforms::ConnectionLostException);
   EXPECT_EQ(kPose, pose);

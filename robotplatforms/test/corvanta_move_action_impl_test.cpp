@@ -35,6 +35,7 @@ using nubo::features::location_provider::MapType;
 using nubo::features::location_provider::MapTypeBitmap8Bit;
 using nubo::features::location_provider::MapTypePoints;
 using nubo::features::motion_planner::Path;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaAsyncClient;
 using nubo::robot_platforms::detail::CorvantaMoveActionImpl;
 using nubo::robot_platforms::detail::CorvantaRequestTiming;
@@ -294,8 +295,7 @@ TEST(WaitUntilDoneTest, FailedRequestEndsTheWait) {
   using namespace nubo::core;
   const auto transport = boost::make_shared<RecordingTransport>();
   StatusScript script({status(ActionStatusRunning), status(ActionStatusPaused),
-                       Reply::failure(boost::system::error_code(
-                           3, nubo::robot_platforms::corvanta::error_category()))});
+                       Reply::failure(make_error_code(Error::ConnectionLost))});
   script.install(*transport);
   CorvantaMoveActionImpl action(transport, kId, "MoveAction", kQuickPolling);
   nubo::testing::expectPlatformException([&] { action.waitUntilDone(); }, "ConnectionLostException",

@@ -14,13 +14,13 @@
 
 namespace {
 
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaStatisticsProviderImpl;
 using nubo::testing::call;
 using nubo::testing::CompletionThread;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Thrown;
 using nubo::testing::throws;
@@ -89,12 +89,13 @@ std::vector<Case> cases() {
   c.push_back(figureCase(Odometry, "ArrayIsUnreadable", "[1]", 0, unreadable));
   c.push_back(figureCase(RunningTime, "Real", "3600.25", 3600.25));
   c.push_back(figureCase(RunningTime, "TextIsUnreadable", "\"3600\"", 0, unreadable));
-  c.push_back(
-      Case{"FailureThrows",
-           [](RecordingTransport& t) { t.setError("asyncGetStatistics", protocolError(7)); },
-           [](Subject& s) { s.getOdometry(); },
-           {call("asyncGetStatistics", "[1]")},
-           throws("UnsupportedCommandException", "unsupported command")});
+  c.push_back(Case{"FailureThrows",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncGetStatistics", make_error_code(Error::UnsupportedCommand));
+                   },
+                   [](Subject& s) { s.getOdometry(); },
+                   {call("asyncGetStatistics", "[1]")},
+                   throws("UnsupportedCommandException", "unsupported command")});
   return c;
 }
 

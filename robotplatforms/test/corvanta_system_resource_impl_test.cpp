@@ -28,6 +28,7 @@ namespace sr = nubo::features::system_resource;
 namespace po = nubo::robot_platforms::detail::objects;
 namespace ro = nubo::robot_platforms::objects;
 namespace json = nubo::system::serialization::json;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaSystemResourceImpl;
 using nubo::testing::call;
 using nubo::testing::callWith;
@@ -35,7 +36,6 @@ using nubo::testing::CompletionThread;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::RecordingTransport;
 using nubo::testing::thenCheck;
 using nubo::testing::Thrown;
@@ -124,12 +124,13 @@ std::vector<Case> identityAndPowerCases() {
   c.push_back(replyCase("BoardTemperatureFromTheSystemResource", "asyncGetSystemResource",
                         resourceInfo(),
                         [](Subject& s) { EXPECT_EQ(25, s.getBoardTemperature()); }));
-  c.push_back(
-      Case{"BatteryPercentageFailureThrows",
-           [](RecordingTransport& t) { t.setError("asyncGetSystemResource", protocolError(3)); },
-           [](Subject& s) { s.getBatteryPercentage(); },
-           {call("asyncGetSystemResource")},
-           throws("ConnectionLostException", "connection lost")});
+  c.push_back(Case{"BatteryPercentageFailureThrows",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncGetSystemResource", make_error_code(Error::ConnectionLost));
+                   },
+                   [](Subject& s) { s.getBatteryPercentage(); },
+                   {call("asyncGetSystemResource")},
+                   throws("ConnectionLostException", "connection lost")});
 
   c.push_back(replyCase("PowerStatusAsTheRobotReportsIt", "asyncGetPowerStatus", powerStatus(),
                         [](Subject& s) {
@@ -143,7 +144,8 @@ std::vector<Case> identityAndPowerCases() {
                         }));
   c.push_back(Case{"PowerStatusFallsBackToTheSystemResource",
                    [](RecordingTransport& t) {
-                     t.setError("asyncGetPowerStatus", protocolError(7), CompletionThread::Worker);
+                     t.setError("asyncGetPowerStatus", make_error_code(Error::UnsupportedCommand),
+                                CompletionThread::Worker);
                      po::SystemResourceInfo info = resourceInfo();
                      info.dcin_connected = true;
                      t.setReply("asyncGetSystemResource", info, CompletionThread::Worker);
@@ -161,15 +163,15 @@ std::vector<Case> identityAndPowerCases() {
                    {}});
   c.push_back(Case{"PowerStatusFallbackFailureThrows",
                    [](RecordingTransport& t) {
-                     t.setError("asyncGetPowerStatus", protocolError(7));
-                     t.setError("asyncGetSystemResource", protocolError(12));
+                     t.setError("asyncGetPowerStatus", make_error_code(Error::UnsupportedCommand));
+                     t.setError("asyncGetSystemResource", make_error_code(Error::OperationFail));
                    },
                    [](Subject& s) { s.getPowerStatus(); },
                    {call("asyncGetPowerStatus"), call("asyncGetSystemResource")},
                    throws("OperationFailException", "operation fail")});
   c.push_back(Case{"PowerStatusOtherFailureHasNoFallback",
                    [](RecordingTransport& t) {
-                     t.setError("asyncGetPowerStatus", protocolError(1));
+                     t.setError("asyncGetPowerStatus", make_error_code(Error::ConnectionTimeout));
                      t.setReply("asyncGetSystemResource", resourceInfo());
                    },
                    [](Subject& s) { s.getPowerStatus(); },
@@ -304,12 +306,13 @@ std::vector<Case> imageEventAndLidarCases() {
                      {callWith("asyncStartFirmwareUpgrade", list(bytesForm(image)))},
                      {}});
   }
-  c.push_back(Case{
-      "FirmwareImageBytesRefused",
-      [](RecordingTransport& t) { t.setError("asyncStartFirmwareUpgrade", protocolError(11)); },
-      [](Subject& s) { s.startFirmwareUpgrade(Bytes{1}); },
-      {callWith("asyncStartFirmwareUpgrade", list(bytesForm(Bytes{1})))},
-      throws("OutOfResourceException", "out of resource")});
+  c.push_back(Case{"FirmwareImageBytesRefused",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncStartFirmwareUpgrade", make_error_code(Error::OutOfResource));
+                   },
+                   [](Subject& s) { s.startFirmwareUpgrade(Bytes{1}); },
+                   {callWith("asyncStartFirmwareUpgrade", list(bytesForm(Bytes{1})))},
+                   throws("OutOfResourceException", "out of resource")});
   c.push_back(doneCase(
       "SendInternalEvent", "asyncSendInternalEvent",
       [](Subject& s) {
@@ -408,7 +411,8 @@ std::vector<Case> kbusCases() {
                    throws("OperationFailException", "wrong size")});
   c.push_back(Case{"KbusFailedRequestLeavesTheReplyEmpty",
                    [](RecordingTransport& t) {
-                     t.setError("asyncSendAndRecvUserDefinedKBUSMessage", protocolError(5));
+                     t.setError("asyncSendAndRecvUserDefinedKBUSMessage",
+                                make_error_code(Error::RequestTimeout));
                    },
                    [before](Subject& s) {
                      Bytes reply = before;

@@ -27,12 +27,12 @@ namespace util = nubo::system::util;
 using nubo::robot_platforms::CorvantaCustomerLogProvider;
 using nubo::robot_platforms::CustomerLogReceiver;
 using nubo::robot_platforms::CustomerLogReceiverInitArg;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::testing::call;
 using nubo::testing::CompletionThread;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
@@ -208,15 +208,16 @@ std::vector<Case> providerCases() {
   c.push_back(statusCase("OtherResultIsBroken", R"({"result":"failed","resultCode":"Ok"})",
                          unchanged, broken));
   c.push_back(statusCase("NotAnObjectIsBroken", R"("success")", unchanged, broken));
-  c.push_back(
-      Case{"RequestFailureThrows",
-           [](RecordingTransport& t) { t.setError("asyncCustomerLogRequest", protocolError(3)); },
-           [](CorvantaCustomerLogProvider& p) {
-             clm::ServerStatus status;
-             p.queryServerStatus(status);
-           },
-           {call("asyncCustomerLogRequest", kStatusCall)},
-           throws("ConnectionLostException", "connection lost")});
+  c.push_back(Case{"RequestFailureThrows",
+                   [](RecordingTransport& t) {
+                     t.setError("asyncCustomerLogRequest", make_error_code(Error::ConnectionLost));
+                   },
+                   [](CorvantaCustomerLogProvider& p) {
+                     clm::ServerStatus status;
+                     p.queryServerStatus(status);
+                   },
+                   {call("asyncCustomerLogRequest", kStatusCall)},
+                   throws("ConnectionLostException", "connection lost")});
   c.push_back(Case{"ReadSendsStartAndCountAndReadsTheRecords",
                    [](RecordingTransport& t) {
                      t.setReply(
@@ -301,7 +302,7 @@ public:
       state->starts.push_back(json::jsonStringValueToInt64(call.argument(1)["startSeqNum"]));
       const Read read = state->reads.empty() ? Read{-1, "Ok", false} : state->reads.front();
       if (!state->reads.empty()) state->reads.pop_front();
-      if (read.fails) return Reply::failure(protocolError(12));
+      if (read.fails) return Reply::failure(make_error_code(Error::OperationFail));
       envelope["resultCode"] = read.code;
       Json::Value& response = envelope["response"];
       response["serverStatus"]["serviceUuid"] = state->uuid;

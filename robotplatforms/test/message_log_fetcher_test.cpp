@@ -23,6 +23,7 @@ namespace {
 
 namespace json = nubo::system::serialization::json;
 using nubo::robot_platforms::CorvantaDiagnosisProvider;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::diagnosis::MessageLogFetcher;
 using nubo::testing::callWith;
 using nubo::testing::CompletionThread;
@@ -31,7 +32,6 @@ using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
 using nubo::testing::FeatureCase;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::RecordingTransport;
 using nubo::testing::thenCheck;
 using nubo::testing::Thrown;
@@ -258,7 +258,7 @@ std::vector<Case> serviceFailureCases() {
                             Bytes(), 0, 5u, throws("std::runtime_error", "stash gone")));
   c.push_back(Case{"RequestFailure",
                    [](RecordingTransport& t) {
-                     t.setError("asyncDiagnosisRequest", protocolError(3),
+                     t.setError("asyncDiagnosisRequest", make_error_code(Error::ConnectionLost),
                                 CompletionThread::Worker);
                    },
                    [](Subject& s) { s.createStash(); },

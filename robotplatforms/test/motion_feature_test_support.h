@@ -75,20 +75,17 @@ struct FailureCase {
 };
 
 inline const std::vector<FailureCase>& failureCases() {
-  using nubo::robot_platforms::corvanta::error_category;
+  using nubo::robot_platforms::corvanta::Error;
   static const std::vector<FailureCase> cases = {
-      {boost::system::error_code(7, error_category()), "UnsupportedCommandException",
+      {make_error_code(Error::UnsupportedCommand), "UnsupportedCommandException",
        "unsupported command"},
-      {boost::system::error_code(6, error_category()), "PathFindFailException", "path find fail"},
-      {boost::system::error_code(10, error_category()), "InvalidArgumentsException",
-       "invalid arguments"},
-      {boost::system::error_code(12, error_category()), "OperationFailException", "operation fail"},
-      {boost::system::error_code(3, error_category()), "ConnectionLostException",
-       "connection lost"},
-      {boost::system::error_code(9, error_category()), "ParseInvalidException", "parse invalid"},
-      {boost::system::error_code(5, error_category()), "RequestTimeOutException",
-       "request timeout"},
-      {boost::system::error_code(404, error_category()), "HttpNotFoundException", "not found"},
+      {make_error_code(Error::PathFindFail), "PathFindFailException", "path find fail"},
+      {make_error_code(Error::InvalidArguments), "InvalidArgumentsException", "invalid arguments"},
+      {make_error_code(Error::OperationFail), "OperationFailException", "operation fail"},
+      {make_error_code(Error::ConnectionLost), "ConnectionLostException", "connection lost"},
+      {make_error_code(Error::ParseInvalid), "ParseInvalidException", "parse invalid"},
+      {make_error_code(Error::RequestTimeout), "RequestTimeOutException", "request timeout"},
+      {make_error_code(Error::HttpNotFound), "HttpNotFoundException", "not found"},
   };
   return cases;
 }

@@ -1,6 +1,5 @@
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -22,21 +21,21 @@
 #include "core/error_handler.h"
 #include "core/exceptions.h"
 #include "recording_transport.h"
+#include "sync_helpers.h"
 #include "system/util/async_synchronizer.h"
 
 namespace {
 
 using boost::system::error_code;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::Callback;
 using nubo::robot_platforms::detail::CorvantaAsyncClient;
 using nubo::testing::CompletionThread;
+using nubo::testing::Latch;
 using nubo::testing::RecordedCall;
 using nubo::testing::RecordingTransport;
 using nubo::testing::Reply;
-
-error_code protocolError(int value) {
-  return error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
+using nubo::testing::waitUntil;
 
 template <class T, class = void>
 struct comparable : std::false_type {};
@@ -269,7 +268,7 @@ TEST(RecordingTransport, ScriptsCompleteOnTheCallingThread) {
   transport.setScript("asyncGetRunTime", [](const RecordedCall& call) {
     return Reply::success(static_cast<int>(call.value<unsigned int>(0)) * 2);
   });
-  transport.setError("asyncGetHomePose", protocolError(3));
+  transport.setError("asyncGetHomePose", make_error_code(Error::ConnectionLost));
   transport.setSuccess("asyncWakeUp");
 
   std::vector<std::string> seen;
@@ -286,7 +285,7 @@ TEST(RecordingTransport, ScriptsCompleteOnTheCallingThread) {
     seen.push_back("runtime");
   });
   transport.asyncGetHomePose([&](const error_code& e, boost::optional<nubo::core::Pose> value) {
-    EXPECT_EQ(protocolError(3), e);
+    EXPECT_EQ(make_error_code(Error::ConnectionLost), e);
     EXPECT_FALSE(value);
     seen.push_back("home");
   });
@@ -322,7 +321,7 @@ TEST(RecordingTransport, RefusesUnknownOperationsAndMistypedReplies) {
     EXPECT_EQ(0, value);
   }),
                           "the operation delivers int");
-  EXPECT_EQ(std::vector<error_code>{protocolError(12)}, errors);
+  EXPECT_EQ(std::vector<error_code>{make_error_code(Error::OperationFail)}, errors);
 }
 
 TEST(RecordingTransport, AThrowingScriptOnTheCallingThreadThrowsFromTheCall) {
@@ -337,25 +336,6 @@ TEST(RecordingTransport, AThrowingScriptOnTheCallingThreadThrowsFromTheCall) {
   EXPECT_EQ(0, calls);
   EXPECT_EQ(1u, transport.callCount("asyncAddLine"));
 }
-
-// Waits, with a generous bound, until `done` holds.
-class Latch {
-public:
-  void count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++count_;
-    cond_.notify_all();
-  }
-  bool waitFor(int n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return cond_.wait_for(lock, std::chrono::seconds(30), [&] { return count_ >= n; });
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable cond_;
-  int count_ = 0;
-};
 
 TEST(RecordingTransport, WorkerRepliesArriveOnAnotherThreadInCallOrder) {
   RecordingTransport transport;
@@ -426,7 +406,7 @@ TEST(RecordingTransport, WorkerFailuresAreReportedAndStillComplete) {
         ASSERT_TRUE(transport.waitUntilIdle());
       },
       "script broke");
-  EXPECT_EQ(std::vector<error_code>{protocolError(12)}, errors);
+  EXPECT_EQ(std::vector<error_code>{make_error_code(Error::OperationFail)}, errors);
 
   transport.setSuccess("asyncVoiceRespond", CompletionThread::Worker);
   int after = 0;
@@ -464,11 +444,7 @@ TEST(RecordingTransport, MayBeReleasedByACallbackOnItsWorker) {
   transport->asyncWakeUp([keep = transport, &latch](const error_code&) { latch.count(); });
   transport.reset();
   ASSERT_TRUE(latch.waitFor(1));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!weak.expired() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
-  EXPECT_TRUE(weak.expired());
+  EXPECT_TRUE(waitUntil([&] { return weak.expired(); }));
 }
 
 TEST(RecordingTransport, RecordsCallsFromManyThreads) {

@@ -31,6 +31,7 @@ using nubo::core::Line;
 using nubo::core::Location;
 using nubo::core::Point;
 using nubo::core::Pose;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaTcpRequest;
 using nubo::robot_platforms::detail::CorvantaTcpResponse;
 using nubo::robot_platforms::tcp_handle::detail::response_handler_;
@@ -53,12 +54,8 @@ using nubo::testing::decoded::region;
 using nubo::testing::decoded::same;
 using nubo::testing::decoded::with;
 
-error_code protocolError(int value) {
-  return error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
-
 const error_code kOk;
-const error_code kParseInvalid = protocolError(9);
+const error_code kParseInvalid = make_error_code(Error::ParseInvalid);
 
 Json::Value parse(const std::string& text) {
   Json::CharReaderBuilder builder;
@@ -129,7 +126,7 @@ Row fails(const std::string& label, const error_code& error, const std::string& 
 }
 
 std::vector<Row> decodingTable() {
-  const error_code lost = protocolError(3);
+  const error_code lost = make_error_code(Error::ConnectionLost);
   const error_code reset(ECONNRESET, boost::system::system_category());
   const std::vector<Line> twoLines = {Line(Point(1.5f, -2.0f), Point(3.0f, 4.25f), 7),
                                       Line(Point(0.0f, 0.0f), Point(-1.0f, 1.0f), -3)};
@@ -549,7 +546,7 @@ TEST(ResponseDecoding, DeliversEachResultTypeOnceWithItsErrorAndValue) {
 }
 
 TEST(ResponseDecoding, ResultlessRequestsReceiveTheErrorCodeAloneWhateverTheBody) {
-  const error_code lost = protocolError(3);
+  const error_code lost = make_error_code(Error::ConnectionLost);
   const error_code aborted(ECONNABORTED, boost::system::system_category());
   const struct {
     error_code error;
@@ -595,7 +592,8 @@ TEST(ResponseDecoding, EmptyCallbacksAreNotCalled) {
   EXPECT_NO_THROW(response_handler_<Pose>::handle(response_handler_<Pose>::callback_type(), kOk,
                                                   request, response));
   EXPECT_NO_THROW(response_handler_<Pose>::handle(response_handler_<Pose>::callback_type(),
-                                                  protocolError(3), request, response));
+                                                  make_error_code(Error::ConnectionLost), request,
+                                                  response));
   EXPECT_NO_THROW(response_handler_<Void>::handle(response_handler_<Void>::callback_type(), kOk,
                                                   request, response));
 }

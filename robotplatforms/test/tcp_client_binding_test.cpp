@@ -26,15 +26,14 @@ namespace {
 
 using boost::system::error_code;
 using nubo::core::Pose;
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaErrorHandler;
 using nubo::system::util::Void;
 using nubo::testing::Completion;
 using nubo::testing::ConnectedClientTest;
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
-using nubo::testing::kGenerous;
 using nubo::testing::parseJson;
-using nubo::testing::protocolError;
 using nubo::testing::recorder;
 using nubo::testing::RefusingPort;
 namespace json = nubo::system::serialization::json;
@@ -92,7 +91,7 @@ TEST(CorvantaTcpClientTest, SecondConnectIsRefusedAtOnceAndOpensNothing) {
   client->asyncConnect(fake.host(), fake.port(), connectRecorder(second));
   ASSERT_EQ(1, second->calls());
   EXPECT_EQ(std::this_thread::get_id(), second->thread());
-  EXPECT_EQ(protocolError(2), second->error());
+  EXPECT_EQ(make_error_code(Error::AlreadyConnected), second->error());
 
   ASSERT_TRUE(first->wait());
   EXPECT_FALSE(first->error());
@@ -100,7 +99,7 @@ TEST(CorvantaTcpClientTest, SecondConnectIsRefusedAtOnceAndOpensNothing) {
   // Still one connection after a third attempt, once the first is up.
   const std::shared_ptr<Completion> third = newCompletion();
   client->asyncConnect(fake.host(), fake.port(), connectRecorder(third));
-  EXPECT_EQ(protocolError(2), third->error());
+  EXPECT_EQ(make_error_code(Error::AlreadyConnected), third->error());
   ASSERT_TRUE(fake.waitForConnections(1));
   EXPECT_EQ(1u, fake.connections());
 }
@@ -283,7 +282,7 @@ TEST_F(CorvantaTcpClientConnectedTest, UndecodableReplyFailsOnlyItsRequest) {
   const std::shared_ptr<Completion> pose = newCompletion();
   client->asyncGetPose(recorder<Pose>(pose));
   ASSERT_TRUE(pose->wait());
-  EXPECT_EQ(protocolError(9), pose->error());
+  EXPECT_EQ(make_error_code(Error::ParseInvalid), pose->error());
   EXPECT_EQ(0.0, pose->value<Pose>().x());
   const std::shared_ptr<Completion> runTime = newCompletion();
   client->asyncGetRunTime(3u, recorder<int>(runTime));

@@ -27,12 +27,11 @@ namespace {
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
 using nubo::testing::Gate;
+using nubo::testing::kGenerousWait;
 using nubo::testing::Latch;
 using nubo::testing::RefusingPort;
 using nubo::testing::StalledListener;
 namespace json = nubo::system::serialization::json;
-
-const std::chrono::milliseconds kLong(30000);
 
 class RecordingHandler;
 typedef nubo::system::util::TcpClient<RecordingHandler, 4096> Engine;
@@ -69,14 +68,14 @@ public:
     changed_.notify_all();
   }
 
-  bool waitForEvent(const std::string& name, std::chrono::milliseconds timeout = kLong) {
+  bool waitForEvent(const std::string& name, std::chrono::milliseconds timeout = kGenerousWait) {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return count_(name) > 0; });
   }
 
   bool waitForBytes(std::size_t size) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, kLong, [&] { return receivedBytes_.size() >= size; });
+    return changed_.wait_for(lock, kGenerousWait, [&] { return receivedBytes_.size() >= size; });
   }
 
   std::vector<Event> events() {
@@ -359,37 +358,27 @@ TEST(TcpClientTest, AnExceptionInAHandlerFailsTheClient) {
 
 TEST(TcpClientTest, ReleasedLastOnItsOwnThreadItDetachesInsteadOfJoining) {
   FakeController fake;
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool released = false;
-  bool destroyed = false;
-  std::thread::id destroyedOn;
+  Gate released;
+  Gate destroyed;
+  std::thread::id destroyedOn;  // set before `destroyed` opens
   boost::weak_ptr<TestClient> watch;
   {
     boost::shared_ptr<TestClient> client = connectedTo(fake);
     watch = client;
     client->onDestroyed = [&] {
-      std::lock_guard<std::mutex> lock(mutex);
-      destroyed = true;
       destroyedOn = std::this_thread::get_id();
-      changed.notify_all();
+      destroyed.open();
     };
     // The aborted receive's event holds the client until this test has let
     // go of it, so the last reference ends on the client's own thread.
     client->setOnEvent([&](const Event& e) {
       if (e.name != "receiveError") return;
-      std::unique_lock<std::mutex> lock(mutex);
-      changed.wait_for(lock, kLong, [&] { return released; });
+      released.wait();
     });
     client->stop();
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    released = true;
-  }
-  changed.notify_all();
-  std::unique_lock<std::mutex> lock(mutex);
-  ASSERT_TRUE(changed.wait_for(lock, kLong, [&] { return destroyed; }));
+  released.open();
+  ASSERT_TRUE(destroyed.wait());
   EXPECT_NE(std::this_thread::get_id(), destroyedOn);
   EXPECT_TRUE(watch.expired());
 }

@@ -2,16 +2,12 @@
 #define NUBO_ROBOTPLATFORMS_TEST_TCP_CLIENT_TEST_SUPPORT_H
 
 // Helpers shared by the controller client's tests: a record of one
-// completion, callbacks that fill it, and a client connected to a fake
-// controller on loopback.
+// completion (a completion box holding any value), callbacks that fill it,
+// and a client connected to a fake controller on loopback.
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include <boost/any.hpp>
@@ -23,79 +19,27 @@
 
 #include "core/error_code.h"
 #include "fake_controller.h"
+#include "json_text.h"
 #include "nubo/robot_platforms/tcp/callback.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
+#include "sync_helpers.h"
 #include "system/util/async_synchronizer.h"
 
 namespace nubo { namespace testing {
 
-const std::chrono::milliseconds kGenerous(30000);
-
-inline boost::system::error_code protocolError(int value) {
-  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
-
-inline Json::Value parseJson(const std::string& text) {
-  Json::Value value;
-  Json::Reader reader;
-  if (!reader.parse(text, value, false)) throw std::invalid_argument("bad test JSON: " + text);
-  return value;
-}
-
 // What one operation delivered to its callback: how often it was called, on
 // which thread, the error and the value (empty for operations without one).
-class Completion {
+class Completion : public CompletionBox<boost::any> {
 public:
-  Completion() : calls_(0) {}
-
-  void record(const boost::system::error_code& error, boost::any value) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++calls_;
-      error_ = error;
-      value_ = std::move(value);
-      thread_ = std::this_thread::get_id();
-    }
-    changed_.notify_all();
-  }
-
-  bool wait(std::chrono::milliseconds timeout = kGenerous) const {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return calls_ > 0; });
-  }
-
-  int calls() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
-  }
-  boost::system::error_code error() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
-  }
-  std::thread::id thread() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return thread_;
-  }
   // The delivered value as a T; std::logic_error when it is not one.
   template <class T>
   T value() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const T* held = boost::any_cast<T>(&value_);
-    if (held == nullptr) throw std::logic_error("no value of the expected type");
-    return *held;
+    const boost::any held = CompletionBox<boost::any>::value();
+    const T* typed = boost::any_cast<T>(&held);
+    if (typed == nullptr) throw std::logic_error("no value of the expected type");
+    return *typed;
   }
-  bool hasValue() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !value_.empty();
-  }
-
-private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  int calls_;
-  boost::system::error_code error_;
-  boost::any value_;
-  std::thread::id thread_;
+  bool hasValue() const { return !CompletionBox<boost::any>::value().empty(); }
 };
 
 // A callback of an operation with a result of type T that records into

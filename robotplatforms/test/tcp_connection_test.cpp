@@ -20,25 +20,25 @@
 
 #include "core/error_code.h"
 #include "fake_controller.h"
+#include "json_text.h"
 #include "log_capture.h"
 #include "sync_helpers.h"
-#include "nubo/robot_platforms/tcp/corvanta_tcp_frame_buffer.h"
 #include "system/serialization/json/json_convert.h"
 
 namespace {
 
+using nubo::robot_platforms::corvanta::Error;
 using nubo::robot_platforms::detail::CorvantaTcpConnection;
-using nubo::robot_platforms::detail::CorvantaTcpFrameBuffer;
 using nubo::robot_platforms::detail::CorvantaTcpRequest;
 using nubo::robot_platforms::detail::CorvantaTcpResponse;
 using nubo::testing::CapturedLog;
 using nubo::testing::FakeController;
-using nubo::testing::FakeGate;
 using nubo::testing::FakeReply;
 using nubo::testing::frameText;
 using nubo::testing::Gate;
 using nubo::testing::Latch;
 using nubo::testing::LogCapture;
+using nubo::testing::parseJson;
 using nubo::testing::RefusingPort;
 using nubo::testing::replyEnvelope;
 using nubo::testing::ScopedLogCapture;
@@ -46,70 +46,15 @@ using nubo::testing::StalledListener;
 namespace json = nubo::system::serialization::json;
 namespace util = nubo::system::util;
 
-const std::chrono::milliseconds kLong(30000);
 const char* const kLogger = "nubo.robot_platforms.detail.CorvantaTcpConnection";
 
-boost::system::error_code protocol(int value) {
-  return boost::system::error_code(value, nubo::robot_platforms::corvanta::error_category());
-}
+// The completion of one request or connect, waited on by the test: the
+// error and the reply's "result".
+typedef nubo::testing::CompletionBox<Json::Value> Outcome;
 
-// The completion of one request or connect, waited on by the test.
-class Outcome {
-public:
-  CorvantaTcpConnection::ConnectCallback connected() {
-    return [this](const boost::system::error_code& error) { complete(error, Json::Value()); };
-  }
-
-  bool wait(std::chrono::milliseconds timeout = kLong) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return calls_ > 0; });
-  }
-  bool done() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return calls_ > 0;
-  }
-  int calls() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
-  }
-  boost::system::error_code error() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
-  }
-  Json::Value body() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return body_;
-  }
-  std::thread::id thread() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return thread_;
-  }
-
-  // Notifies under the lock: a waiter may destroy the outcome as soon as it
-  // sees the completion.
-  void complete(const boost::system::error_code& error, const Json::Value& body) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++calls_;
-    error_ = error;
-    body_ = body;
-    thread_ = std::this_thread::get_id();
-    changed_.notify_all();
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int calls_ = 0;
-  boost::system::error_code error_;
-  Json::Value body_;
-  std::thread::id thread_;
-};
-
-Json::Value parse(const std::string& text) {
-  Json::Value value;
-  Json::Reader reader;
-  EXPECT_TRUE(reader.parse(text, value, false)) << text;
-  return value;
+CorvantaTcpConnection::ConnectCallback connectInto(Outcome& outcome) {
+  return
+      [&outcome](const boost::system::error_code& error) { outcome.record(error, Json::Value()); };
 }
 
 std::uint32_t idOf(const Json::Value& request) {
@@ -145,7 +90,7 @@ protected:
 
   void connect() {
     Outcome connected;
-    connection->asyncConnect(fake.host(), fake.port(), connected.connected());
+    connection->asyncConnect(fake.host(), fake.port(), connectInto(connected));
     connection->start();
     ASSERT_TRUE(connected.wait());
     ASSERT_FALSE(connected.error()) << connected.error().message();
@@ -159,7 +104,7 @@ protected:
     std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
     connection->asyncRequest(
         command, args, [outcome](const boost::system::error_code& error, const Json::Value& body) {
-          outcome->complete(error, body);
+          outcome->record(error, body);
         });
     return outcome;
   }
@@ -204,7 +149,7 @@ TEST_F(TcpConnectionTest, WritesCompactEnvelopesWithConsecutiveIdentifiers) {
 
   ASSERT_TRUE(first->wait());
   EXPECT_FALSE(first->error());
-  EXPECT_EQ(pose, first->body());
+  EXPECT_EQ(pose, first->value());
   EXPECT_FALSE(second->done());  // no script: the fake stays silent
 }
 
@@ -215,7 +160,7 @@ TEST_F(TcpConnectionTest, RequestMadeBeforeConnectingIsSentOnceConnected) {
   connect();
   ASSERT_TRUE(early->wait());
   EXPECT_FALSE(early->error());
-  EXPECT_EQ(Json::Value("idle"), early->body());
+  EXPECT_EQ(Json::Value("idle"), early->value());
   EXPECT_EQ(1u, fake.requests().size());
 }
 
@@ -230,7 +175,7 @@ TEST_F(TcpConnectionTest, SplitAndCoalescedRepliesAreCutAtTheirTerminators) {
   // Two replies and the third one up to the middle of its terminator in one
   // write; the last two bytes only once the first two replies are matched.
   const std::string third = frameText(replyEnvelope(requests[2], "C"));
-  std::shared_ptr<FakeGate> gate = std::make_shared<FakeGate>();
+  std::shared_ptr<Gate> gate = std::make_shared<Gate>();
   fake.send(FakeReply::raw(frameText(replyEnvelope(requests[0], "A")) +
                            frameText(replyEnvelope(requests[1], "B")) +
                            third.substr(0, third.size() - 2))
@@ -239,13 +184,13 @@ TEST_F(TcpConnectionTest, SplitAndCoalescedRepliesAreCutAtTheirTerminators) {
 
   ASSERT_TRUE(a->wait());
   ASSERT_TRUE(b->wait());
-  EXPECT_EQ(Json::Value("A"), a->body());
-  EXPECT_EQ(Json::Value("B"), b->body());
+  EXPECT_EQ(Json::Value("A"), a->value());
+  EXPECT_EQ(Json::Value("B"), b->value());
   EXPECT_FALSE(c->done());
   gate->open();
   ASSERT_TRUE(c->wait());
   EXPECT_FALSE(c->error());
-  EXPECT_EQ(Json::Value("C"), c->body());
+  EXPECT_EQ(Json::Value("C"), c->value());
 }
 
 TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatches) {
@@ -267,7 +212,7 @@ TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatche
                 .writeFrame(envelope(id, good)));
   ASSERT_TRUE(pending->wait());
   EXPECT_FALSE(pending->error());
-  EXPECT_EQ(good, pending->body());
+  EXPECT_EQ(good, pending->value());
   EXPECT_EQ(1, pending->calls());
 
   EXPECT_TRUE(capture->waitFor(
@@ -288,35 +233,42 @@ TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatche
 TEST_F(TcpConnectionTest, ResultCodesComeFromCodeAndCodestr) {
   fake.respondToOthers(echo);
   connect();
+  // Success keeps the protocol's category (value 0); a "codestr" that names
+  // no known outcome is -1 of it.
+  const boost::system::error_code kDone(0, nubo::robot_platforms::corvanta::error_category());
+  const boost::system::error_code kNoKnownOutcome(
+      -1, nubo::robot_platforms::corvanta::error_category());
   struct Case {
     const char* body;
-    int code;
+    boost::system::error_code error;
   };
   const Case cases[] = {
-      {"{\"code\":0,\"codestr\":\"unsupported_command\"}", 7},
-      {"{\"code\":1,\"codestr\":\"unsupported_command\"}", 0},
-      {"{\"code\":0,\"codestr\":\"Done\"}", -1},
-      {"{\"code\":0,\"codestr\":\"done\"}", 0},
-      {"{\"code\":0}", 0},
-      {"{\"code\":\"0\",\"codestr\":\"operation_fail\"}", 0},
-      {"{\"code\":-1,\"codestr\":\"invalid_arguments\"}", 0},
-      {"{\"code\":-0.5,\"codestr\":\"invalid_arguments\"}", 0},
-      {"{\"code\":0.5,\"codestr\":\"path_find_fail\"}", 6},
-      {"{\"code\":false,\"codestr\":\"unauthorized\"}", 4},
-      {"{\"code\":true,\"codestr\":\"unauthorized\"}", 0},
-      {"{\"code\":null,\"codestr\":\"out_of_resource\"}", 11},
-      {"{\"code\":0,\"codestr\":\"operation_fail\"}", 12},
-      {"{\"code\":0,\"codestr\":\"invalid_arguments\"}", 10},
-      {"{\"code\":0,\"codestr\":7}", -1},
-      {"5", 0},
-      {"[0]", 0},
+      {"{\"code\":0,\"codestr\":\"unsupported_command\"}",
+       make_error_code(Error::UnsupportedCommand)},
+      {"{\"code\":1,\"codestr\":\"unsupported_command\"}", kDone},
+      {"{\"code\":0,\"codestr\":\"Done\"}", kNoKnownOutcome},
+      {"{\"code\":0,\"codestr\":\"done\"}", kDone},
+      {"{\"code\":0}", kDone},
+      {"{\"code\":\"0\",\"codestr\":\"operation_fail\"}", kDone},
+      {"{\"code\":-1,\"codestr\":\"invalid_arguments\"}", kDone},
+      {"{\"code\":-0.5,\"codestr\":\"invalid_arguments\"}", kDone},
+      {"{\"code\":0.5,\"codestr\":\"path_find_fail\"}", make_error_code(Error::PathFindFail)},
+      {"{\"code\":false,\"codestr\":\"unauthorized\"}",
+       make_error_code(Error::UnauthorizedRequest)},
+      {"{\"code\":true,\"codestr\":\"unauthorized\"}", kDone},
+      {"{\"code\":null,\"codestr\":\"out_of_resource\"}", make_error_code(Error::OutOfResource)},
+      {"{\"code\":0,\"codestr\":\"operation_fail\"}", make_error_code(Error::OperationFail)},
+      {"{\"code\":0,\"codestr\":\"invalid_arguments\"}", make_error_code(Error::InvalidArguments)},
+      {"{\"code\":0,\"codestr\":7}", kNoKnownOutcome},
+      {"5", kDone},
+      {"[0]", kDone},
   };
   for (const Case& c : cases) {
-    const Json::Value body = parse(c.body);
+    const Json::Value body = parseJson(c.body);
     std::shared_ptr<Outcome> outcome = request("echo", body);
     ASSERT_TRUE(outcome->wait()) << c.body;
-    EXPECT_EQ(protocol(c.code), outcome->error()) << c.body;
-    EXPECT_EQ(body, outcome->body()) << c.body;
+    EXPECT_EQ(c.error, outcome->error()) << c.body;
+    EXPECT_EQ(body, outcome->value()) << c.body;
   }
 }
 
@@ -329,7 +281,7 @@ TEST_F(TcpConnectionTest, ReplyIdentifiersMayBeRealsOrBooleans) {
   reply["result"] = "real";
   fake.send(FakeReply::frame(reply));
   ASSERT_TRUE(outcome->wait());
-  EXPECT_EQ(Json::Value("real"), outcome->body());
+  EXPECT_EQ(Json::Value("real"), outcome->value());
 }
 
 TEST_F(TcpConnectionTest, ConcurrentRequestsAreMatchedToTheirOwnReplies) {
@@ -354,8 +306,8 @@ TEST_F(TcpConnectionTest, ConcurrentRequestsAreMatchedToTheirOwnReplies) {
     for (int i = 0; i < kEach; ++i) {
       ASSERT_TRUE(outcomes[t][i]->wait());
       EXPECT_FALSE(outcomes[t][i]->error());
-      EXPECT_EQ(Json::Value(t), outcomes[t][i]->body()["t"]);
-      EXPECT_EQ(Json::Value(i), outcomes[t][i]->body()["i"]);
+      EXPECT_EQ(Json::Value(t), outcomes[t][i]->value()["t"]);
+      EXPECT_EQ(Json::Value(i), outcomes[t][i]->value()["i"]);
       EXPECT_EQ(1, outcomes[t][i]->calls());
     }
   }
@@ -368,7 +320,7 @@ TEST_F(TcpConnectionTest, ReplyLargerThanTheReceiveBufferArrivesWhole) {
   std::shared_ptr<Outcome> outcome = request("echo", big);
   ASSERT_TRUE(outcome->wait());
   EXPECT_FALSE(outcome->error());
-  EXPECT_EQ(big, outcome->body());
+  EXPECT_EQ(big, outcome->value());
 }
 
 // ---------------------------------------------------------------------------
@@ -376,12 +328,12 @@ TEST_F(TcpConnectionTest, ReplyLargerThanTheReceiveBufferArrivesWhole) {
 
 TEST_F(TcpConnectionTest, SecondConnectIsRefusedAtOnce) {
   Outcome first;
-  connection->asyncConnect(fake.host(), fake.port(), first.connected());
+  connection->asyncConnect(fake.host(), fake.port(), connectInto(first));
   Outcome second;
-  connection->asyncConnect(fake.host(), fake.port(), second.connected());
+  connection->asyncConnect(fake.host(), fake.port(), connectInto(second));
   EXPECT_TRUE(second.done());
   EXPECT_EQ(std::this_thread::get_id(), second.thread());
-  EXPECT_EQ(protocol(2), second.error());
+  EXPECT_EQ(make_error_code(Error::AlreadyConnected), second.error());
   connection->start();
   ASSERT_TRUE(first.wait());
   EXPECT_FALSE(first.error());
@@ -392,9 +344,9 @@ TEST_F(TcpConnectionTest, SecondConnectIsRefusedAtOnce) {
 TEST_F(TcpConnectionTest, ConnectWithoutCallbackStillRefusesASecondConnect) {
   connection->asyncConnect(fake.host(), fake.port(), CorvantaTcpConnection::ConnectCallback());
   Outcome second;
-  connection->asyncConnect(fake.host(), fake.port(), second.connected());
+  connection->asyncConnect(fake.host(), fake.port(), connectInto(second));
   EXPECT_TRUE(second.done());
-  EXPECT_EQ(protocol(2), second.error());
+  EXPECT_EQ(make_error_code(Error::AlreadyConnected), second.error());
   connection->start();
   EXPECT_TRUE(fake.waitForConnections(1));
 }
@@ -403,13 +355,13 @@ TEST_F(TcpConnectionTest, RefusedConnectFailsTheConnectAndEveryRequest) {
   RefusingPort refusing;
   std::shared_ptr<Outcome> early = request("getpose");
   Outcome connected;
-  connection->asyncConnect(refusing.host(), refusing.port(), connected.connected());
+  connection->asyncConnect(refusing.host(), refusing.port(), connectInto(connected));
   connection->start();
   ASSERT_TRUE(connected.wait());
   EXPECT_EQ(boost::asio::error::connection_refused, connected.error());
   ASSERT_TRUE(early->wait());
   EXPECT_EQ(boost::asio::error::connection_refused, early->error());
-  EXPECT_TRUE(early->body().isNull());
+  EXPECT_TRUE(early->value().isNull());
 
   std::shared_ptr<Outcome> late = request("getpose");
   EXPECT_TRUE(late->done());
@@ -417,9 +369,9 @@ TEST_F(TcpConnectionTest, RefusedConnectFailsTheConnectAndEveryRequest) {
   EXPECT_EQ(boost::asio::error::connection_refused, late->error());
 
   Outcome again;
-  connection->asyncConnect(refusing.host(), refusing.port(), again.connected());
+  connection->asyncConnect(refusing.host(), refusing.port(), connectInto(again));
   EXPECT_TRUE(again.done());
-  EXPECT_EQ(protocol(2), again.error());
+  EXPECT_EQ(make_error_code(Error::AlreadyConnected), again.error());
 }
 
 TEST_F(TcpConnectionTest, ConnectThatHangsIsEndedByClose) {
@@ -427,7 +379,7 @@ TEST_F(TcpConnectionTest, ConnectThatHangsIsEndedByClose) {
   ASSERT_TRUE(stalled.stalled());
   std::shared_ptr<Outcome> early = request("getpose");
   Outcome connected;
-  connection->asyncConnect(stalled.host(), stalled.port(), connected.connected());
+  connection->asyncConnect(stalled.host(), stalled.port(), connectInto(connected));
   connection->start();
   // The owner's connect wait runs out: nothing has completed.
   EXPECT_FALSE(connected.wait(std::chrono::milliseconds(300)));
@@ -444,7 +396,7 @@ TEST_F(TcpConnectionTest, ConnectThatHangsIsEndedByClose) {
 
 TEST_F(TcpConnectionTest, CloseBeforeTheThreadRunsConnectsNothing) {
   Outcome connected;
-  connection->asyncConnect(fake.host(), fake.port(), connected.connected());
+  connection->asyncConnect(fake.host(), fake.port(), connectInto(connected));
   connection->stop();
   connection->start();
   ASSERT_TRUE(connected.wait());
@@ -505,7 +457,7 @@ TEST_F(TcpConnectionTest, CloseWhileTheHostNameIsLookedUpAbortsTheConnectAtOnce)
       });
   Outcome connected;
   std::shared_ptr<Outcome> early = request("getpose");
-  connection->asyncConnect("controller.invalid", 1445, connected.connected());
+  connection->asyncConnect("controller.invalid", 1445, connectInto(connected));
   connection->start();
   ASSERT_TRUE(stuck->entered.waitFor(1));
 
@@ -541,17 +493,17 @@ TEST_F(TcpConnectionTest, OversizedFrameFailsTheConnectionWithConnectionLost) {
   fake.send(FakeReply::raw(exact));
   ASSERT_TRUE(fits->wait());
   EXPECT_FALSE(fits->error());
-  EXPECT_EQ(result, fits->body());
+  EXPECT_EQ(result, fits->value());
 
   // Beyond the limit, with no terminator in sight.
   fake.send(FakeReply::raw(std::string(kLimit + 8, 'x')));
   ASSERT_TRUE(pending->wait());
-  EXPECT_EQ(protocol(3), pending->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionLost), pending->error());
   EXPECT_TRUE(fake.waitForDisconnects(1));
   EXPECT_TRUE(connection->tryJoinFor(30000));
   std::shared_ptr<Outcome> late = request("c");
   EXPECT_TRUE(late->done());
-  EXPECT_EQ(protocol(3), late->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionLost), late->error());
 }
 
 TEST_F(TcpConnectionTest, CallbackThatThrowsFailsTheConnectionInsteadOfStallingIt) {
@@ -564,10 +516,10 @@ TEST_F(TcpConnectionTest, CallbackThatThrowsFailsTheConnectionInsteadOfStallingI
   ASSERT_TRUE(fake.waitForRequests(2));
   fake.send(FakeReply::result(fake.requests()[1], "x"));
   ASSERT_TRUE(other->wait());
-  EXPECT_EQ(protocol(3), other->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionLost), other->error());
   EXPECT_TRUE(fake.waitForDisconnects(1));
   std::shared_ptr<Outcome> late = request("late");
-  EXPECT_EQ(protocol(3), late->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionLost), late->error());
 }
 
 TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent) {
@@ -586,7 +538,7 @@ TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent)
   std::shared_ptr<Outcome> third = request("third");  // sent at 61000
   EXPECT_TRUE(first->done());
   EXPECT_EQ(std::this_thread::get_id(), first->thread());
-  EXPECT_EQ(protocol(5), first->error());
+  EXPECT_EQ(make_error_code(Error::RequestTimeout), first->error());
   EXPECT_FALSE(second->done());
 
   ASSERT_TRUE(fake.waitForRequests(3));
@@ -594,7 +546,7 @@ TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent)
   *now = 60999 + 60000;  // a receive sweeps the table too
   fake.send(FakeReply::result(requests[0], "too late"));
   ASSERT_TRUE(second->wait());
-  EXPECT_EQ(protocol(5), second->error());
+  EXPECT_EQ(make_error_code(Error::RequestTimeout), second->error());
   EXPECT_TRUE(capture->waitFor(warningStartingWith("Request context with request id ")));
   EXPECT_EQ(1, first->calls());
 
@@ -602,7 +554,7 @@ TEST_F(TcpConnectionTest, UnansweredRequestsExpireSixtySecondsAfterTheyWereSent)
   fake.send(FakeReply::result(requests[2], "in time"));
   ASSERT_TRUE(third->wait());
   EXPECT_FALSE(third->error());
-  EXPECT_EQ(Json::Value("in time"), third->body());
+  EXPECT_EQ(Json::Value("in time"), third->value());
 }
 
 TEST_F(TcpConnectionTest, RequestWithoutARequestObjectIsInvalid) {
@@ -610,200 +562,9 @@ TEST_F(TcpConnectionTest, RequestWithoutARequestObjectIsInvalid) {
   connection->asyncRequest(
       boost::shared_ptr<CorvantaTcpRequest>(),
       [&outcome](const boost::system::error_code& error, const CorvantaTcpRequest&,
-                 const CorvantaTcpResponse&) { outcome.connected()(error); });
+                 const CorvantaTcpResponse&) { outcome.record(error, Json::Value()); });
   EXPECT_TRUE(outcome.done());
-  EXPECT_EQ(protocol(10), outcome.error());
-}
-
-// ---------------------------------------------------------------------------
-// Framing and the reply envelope, without a socket
-
-std::vector<std::string> cut(const std::string& stream, const std::vector<std::size_t>& sizes,
-                             std::size_t limit = 1u << 20) {
-  CorvantaTcpFrameBuffer buffer;
-  std::vector<std::string> frames;
-  std::size_t at = 0;
-  for (std::size_t size : sizes) {
-    EXPECT_TRUE(buffer.append(reinterpret_cast<const std::uint8_t*>(stream.data()) + at, size,
-                              limit, frames));
-    at += size;
-  }
-  EXPECT_EQ(stream.size(), at);
-  return frames;
-}
-
-TEST(CorvantaTcpFrameBufferTest, EveryWayOfSplittingTheStreamGivesTheSameFrames) {
-  const std::string stream = "{\"a\":1}\r\n\r\n\r\n\r\nx\ry\r\nz\r\n\r\n\r\n\r\n{}\r\n\r";
-  const std::vector<std::string> expected = {"{\"a\":1}", "", "x\ry\r\nz", ""};
-  EXPECT_EQ(expected, cut(stream, {stream.size()}));
-  for (std::size_t i = 0; i <= stream.size(); ++i) {
-    for (std::size_t j = i; j <= stream.size(); ++j) {
-      EXPECT_EQ(expected, cut(stream, {i, j - i, stream.size() - j})) << i << " " << j;
-    }
-  }
-  // Byte by byte, leaving the unterminated "{}\r\n\r" buffered.
-  CorvantaTcpFrameBuffer buffer;
-  std::vector<std::string> frames;
-  for (char c : stream) {
-    ASSERT_TRUE(buffer.append(reinterpret_cast<const std::uint8_t*>(&c), 1, 64, frames));
-  }
-  EXPECT_EQ(expected, frames);
-  EXPECT_EQ(5u, buffer.buffered());
-}
-
-TEST(CorvantaTcpFrameBufferTest, LargeFrameDoesNotKeepItsBufferAllocated) {
-  const std::string big = std::string(8u << 20, 'm') + "\r\n\r\n";
-  std::vector<std::string> frames;
-  CorvantaTcpFrameBuffer buffer;
-  // The whole frame at once, then a frame with the start of the next one.
-  ASSERT_TRUE(buffer.append(reinterpret_cast<const std::uint8_t*>(big.data()), big.size(),
-                            64u << 20, frames));
-  EXPECT_LE(buffer.capacity(), 1u << 20);
-  const std::string tail = big + "{\"partial\"";
-  ASSERT_TRUE(buffer.append(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size(),
-                            64u << 20, frames));
-  ASSERT_EQ(2u, frames.size());
-  EXPECT_EQ(big.size() - 4, frames[1].size());
-  EXPECT_EQ(10u, buffer.buffered());  // {"partial"
-  EXPECT_LE(buffer.capacity(), 1u << 20);
-}
-
-TEST(CorvantaTcpFrameBufferTest, ShortInputYieldsNothingUntilATerminatorIsComplete) {
-  EXPECT_TRUE(cut("\r\n\r", {1, 1, 1}).empty());
-  EXPECT_EQ(std::vector<std::string>{""}, cut("\r\n\r\n", {4}));
-  EXPECT_EQ(std::vector<std::string>{"\r\n\r"}, cut("\r\n\r\r\n\r\n", {7}));
-}
-
-TEST(CorvantaTcpFrameBufferTest, FramesLongerThanTheLimitAreRefused) {
-  const std::size_t kLimit = 16;
-  std::vector<std::string> frames;
-  {
-    CorvantaTcpFrameBuffer buffer;
-    const std::string exact = std::string(kLimit, 'a') + "\r\n\r\n";
-    EXPECT_TRUE(buffer.append(reinterpret_cast<const std::uint8_t*>(exact.data()), exact.size(),
-                              kLimit, frames));
-    ASSERT_EQ(1u, frames.size());
-    EXPECT_EQ(kLimit, frames[0].size());
-  }
-  {
-    // A frame before the long one is still delivered; the long one is not.
-    frames.clear();
-    CorvantaTcpFrameBuffer buffer;
-    const std::string stream = "ok\r\n\r\n" + std::string(kLimit + 1, 'b') + "\r\n\r\n";
-    EXPECT_FALSE(buffer.append(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size(),
-                               kLimit, frames));
-    EXPECT_EQ(std::vector<std::string>{"ok"}, frames);
-    EXPECT_EQ(0u, buffer.buffered());
-  }
-  {
-    // Unterminated: the limit plus a possible partial terminator is still
-    // fine; one more byte of text is not.
-    frames.clear();
-    CorvantaTcpFrameBuffer buffer;
-    const std::string text = std::string(kLimit, 'c') + "\r\n\r";
-    EXPECT_TRUE(buffer.append(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
-                              kLimit, frames));
-    const std::uint8_t lf = '\n';
-    EXPECT_TRUE(buffer.append(&lf, 1, kLimit, frames));
-    ASSERT_EQ(1u, frames.size());
-
-    // Text that grows past the limit is refused before its terminator comes
-    // (at most a terminator's length late).
-    CorvantaTcpFrameBuffer growing;
-    const std::uint8_t d = 'd';
-    std::size_t accepted = 0;
-    while (accepted < kLimit + 4 && growing.append(&d, 1, kLimit, frames)) ++accepted;
-    EXPECT_LE(kLimit, accepted);
-    EXPECT_GT(kLimit + 4, accepted);
-    EXPECT_EQ(0u, growing.buffered());
-  }
-}
-
-TEST(CorvantaTcpFrameBufferTest, HoldsAtMostTheLimitAndATerminatorWhateverThePeerSends) {
-  // A peer that never ends its frame, in blocks as large as a receive: the
-  // bytes kept may never exceed the limit plus a partial terminator, and the
-  // block that would pass the limit is refused before it is kept.
-  const std::size_t kLimit = 1000000;
-  const std::string block(300000, 'h');
-  std::vector<std::string> frames;
-  CorvantaTcpFrameBuffer buffer;
-  std::size_t accepted = 0;
-  while (buffer.append(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(), kLimit,
-                       frames)) {
-    ++accepted;
-    EXPECT_LE(buffer.capacity(), kLimit + 4) << "after " << accepted << " blocks";
-    ASSERT_LT(accepted, 10u);
-  }
-  EXPECT_EQ(3u, accepted);
-  EXPECT_EQ(0u, buffer.buffered());
-  EXPECT_GT(64u, buffer.capacity());  // released
-  EXPECT_TRUE(frames.empty());
-
-  // A frame of the limit that spans blocks grows the buffer only to its size.
-  CorvantaTcpFrameBuffer spanning;
-  const std::string last = std::string(kLimit - 3 * block.size(), 'h') + "\r\n\r\n";
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(spanning.append(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(),
-                                kLimit, frames));
-    EXPECT_LE(spanning.capacity(), kLimit + 4);
-  }
-  ASSERT_TRUE(spanning.append(reinterpret_cast<const std::uint8_t*>(last.data()), last.size(),
-                              kLimit, frames));
-  ASSERT_EQ(1u, frames.size());
-  EXPECT_EQ(kLimit, frames[0].size());
-  EXPECT_LE(frames[0].capacity(), kLimit + 4);
-  EXPECT_EQ(0u, spanning.buffered());
-}
-
-TEST(CorvantaTcpResponseFormTest, ReadsOnlyWellFormedEnvelopes) {
-  typedef nubo::system::serialization::json::Serializer<boost::shared_ptr<CorvantaTcpResponse> >
-      Form;
-  struct Case {
-    const char* text;
-    bool legal;
-    unsigned int id;
-  };
-  const Case cases[] = {
-      {"{\"request_id\":7,\"result\":{}}", true, 7},
-      {"{\"request_id\":0,\"result\":0}", true, 0},
-      {"{\"request_id\":4294967295,\"result\":\"r\"}", true, 4294967295u},
-      {"{\"request_id\":9.9,\"result\":[]}", true, 9},
-      {"{\"request_id\":true,\"result\":1}", true, 1},
-      {"{\"request_id\":false,\"result\":1}", true, 0},
-      {"{\"request_id\":4294967296,\"result\":1}", false, 0},
-      {"{\"request_id\":-1,\"result\":1}", false, 0},
-      {"{\"request_id\":-0.5,\"result\":1}", false, 0},
-      {"{\"request_id\":\"7\",\"result\":1}", false, 0},
-      {"{\"request_id\":[7],\"result\":1}", false, 0},
-      {"{\"request_id\":null,\"result\":1}", false, 0},
-      {"{\"request_id\":7,\"result\":null}", false, 0},
-      {"{\"request_id\":7}", false, 0},
-      {"{\"result\":1}", false, 0},
-      {"[1]", false, 0},
-      {"7", false, 0},
-  };
-  for (const Case& c : cases) {
-    const Json::Value value = parse(c.text);
-    const boost::shared_ptr<CorvantaTcpResponse> response = Form::deserialize(value);
-    ASSERT_EQ(c.legal, static_cast<bool>(response)) << c.text;
-    if (!response) continue;
-    EXPECT_EQ(c.id, response->getRequestId()) << c.text;
-    EXPECT_EQ(json::member(value, "result"), response->getBody()) << c.text;
-    EXPECT_EQ(Json::Value(static_cast<Json::UInt>(c.id)), Form::serialize(response)["request_id"]);
-  }
-}
-
-TEST(CorvantaTcpRequestFormTest, WritesCommandAndArguments) {
-  typedef nubo::system::serialization::json::Serializer<boost::shared_ptr<CorvantaTcpRequest> >
-      Form;
-  const boost::shared_ptr<CorvantaTcpRequest> request =
-      boost::make_shared<CorvantaTcpRequest>("setpose");
-  request->getArguments()["x"] = 2;
-  const Json::Value value = Form::serialize(request);
-  EXPECT_EQ(parse("{\"command\":\"setpose\",\"args\":{\"x\":2}}"), value);
-  const boost::shared_ptr<CorvantaTcpRequest> back = Form::deserialize(value);
-  EXPECT_EQ("setpose", back->getCommand());
-  EXPECT_EQ(request->getArguments(), back->getArguments());
+  EXPECT_EQ(make_error_code(Error::InvalidArguments), outcome.error());
 }
 
 }  // namespace

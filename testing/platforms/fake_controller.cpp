@@ -11,32 +11,9 @@ namespace json = nubo::system::serialization::json;
 namespace {
 
 const char kTerminator[] = "\r\n\r\n";
-const std::chrono::milliseconds kGateLimit(30000);
 const int kSlicesMs = 50;
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-
-FakeGate::FakeGate() : open_(false) {}
-
-void FakeGate::open() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-  }
-  opened_.notify_all();
-}
-
-bool FakeGate::isOpen() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return open_;
-}
-
-bool FakeGate::waitOpen(std::chrono::milliseconds timeout) const {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return opened_.wait_for(lock, timeout, [this] { return open_; });
-}
 
 // ---------------------------------------------------------------------------
 
@@ -71,7 +48,7 @@ FakeReply& FakeReply::delay(std::chrono::milliseconds pause) {
   return *this;
 }
 
-FakeReply& FakeReply::waitFor(const std::shared_ptr<FakeGate>& gate) {
+FakeReply& FakeReply::waitFor(const std::shared_ptr<Gate>& gate) {
   Step step;
   step.kind = Step::Wait;
   step.pause = std::chrono::milliseconds(0);
@@ -308,8 +285,8 @@ void FakeController::carryOut_(const Output& output) {
     }
     case FakeReply::Step::Wait: {
       const std::chrono::steady_clock::time_point limit =
-          std::chrono::steady_clock::now() + kGateLimit;
-      while (step.gate && !step.gate->waitOpen(std::chrono::milliseconds(kSlicesMs))) {
+          std::chrono::steady_clock::now() + kGenerousWait;
+      while (step.gate && !step.gate->wait(std::chrono::milliseconds(kSlicesMs))) {
         if (isStopping_() || std::chrono::steady_clock::now() >= limit) return;
       }
       return;

@@ -17,23 +17,9 @@
 #include <json/json.h>
 
 #include "loopback_server.h"
+#include "sync_helpers.h"
 
 namespace nubo { namespace testing {
-
-// A gate that a scripted reply can wait on; the test opens it.
-class FakeGate {
-public:
-  FakeGate();
-  void open();
-  bool isOpen() const;
-  // True once the gate is open; false when the timeout ran out first.
-  bool waitOpen(std::chrono::milliseconds timeout) const;
-
-private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable opened_;
-  bool open_;
-};
 
 // What the fake controller does in answer to one request (or on its own, see
 // FakeController::send): a list of steps carried out in order on the
@@ -45,7 +31,7 @@ public:
     Kind kind;
     std::string bytes;                // Write: sent in one write call
     std::chrono::milliseconds pause;  // Delay
-    std::shared_ptr<FakeGate> gate;   // Wait
+    std::shared_ptr<Gate> gate;       // Wait
   };
 
   FakeReply();
@@ -62,8 +48,9 @@ public:
   FakeReply& write(const std::string& bytes);
   FakeReply& writeFrame(const Json::Value& envelope);
   FakeReply& delay(std::chrono::milliseconds pause);
-  // Waits until the gate opens (at most 30 s) before the next step.
-  FakeReply& waitFor(const std::shared_ptr<FakeGate>& gate);
+  // Waits until the gate (opened by the test) opens, at most 30 s, before
+  // the next step.
+  FakeReply& waitFor(const std::shared_ptr<Gate>& gate);
   FakeReply& closeConnection();
   FakeReply& then(const FakeReply& next);
 

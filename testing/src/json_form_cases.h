@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "json_text.h"
 #include "system/serialization/json/json_helpers.h"
 #include "system/serialization/json/serializer.h"
 #include "system/util/base64.h"
@@ -19,13 +20,6 @@
 // kind, so a real written where an integer is expected (or an unsigned where
 // a signed integer is expected) fails.
 namespace nubo { namespace testing {
-
-inline Json::Value parseJson(const std::string& text) {
-  Json::Value v;
-  Json::Reader reader;
-  EXPECT_TRUE(reader.parse(text, v)) << text;
-  return v;
-}
 
 // The written form of a byte array.
 inline Json::Value byteArray(const std::vector<unsigned char>& bytes) {

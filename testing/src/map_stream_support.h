@@ -49,6 +49,20 @@ private:
   std::vector<unsigned char> bytes_;
 };
 
+// The read side and seeking of a stream that can only be written, for the
+// tests' own write streams: they give `write` and `tell`.
+class WriteOnlyStream : public nubo::system::io::IStream {
+public:
+  bool isOpen() const override { return true; }
+  bool canRead() const override { return false; }
+  bool canWrite() const override { return true; }
+  bool canSeek() const override { return false; }
+  void close() override {}
+  bool endOfStream() override { return true; }
+  int read(void*, unsigned int) override { return -1; }
+  void seek(nubo::system::io::SeekType, std::int32_t) override {}
+};
+
 // The bytes written to a memory stream so far.
 inline std::vector<unsigned char> writtenBytes(const nubo::system::io::MemoryWriteStream& s) {
   return std::vector<unsigned char>(s.buffer(), s.buffer() + s.size());

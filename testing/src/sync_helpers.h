@@ -4,7 +4,8 @@
 // The synchronisation helpers of the tests: a gate, a latch and a completion
 // box. Every wait has a bound (kGenerousWait by default) so that a broken
 // product fails a test instead of hanging it; none of them sleeps for a fixed
-// time.
+// time. Each notifies under its lock, so a waiter may destroy the helper as
+// soon as it has seen the event.
 
 #include <chrono>
 #include <condition_variable>
@@ -38,10 +39,8 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout = kGenerou
 class Gate {
 public:
   void open() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      open_ = true;
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
     cond_.notify_all();
   }
   bool isOpen() const {
@@ -64,10 +63,8 @@ private:
 class Latch {
 public:
   void count() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++count_;
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++count_;
     cond_.notify_all();
   }
   std::size_t value() const {
@@ -102,13 +99,11 @@ public:
   typedef std::tuple<Values...> Tuple;
 
   void record(const boost::system::error_code& error, const Values&... values) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++calls_;
-      error_ = error;
-      values_ = Tuple(values...);
-      thread_ = std::this_thread::get_id();
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++calls_;
+    error_ = error;
+    values_ = Tuple(values...);
+    thread_ = std::this_thread::get_id();
     cond_.notify_all();
   }
 

@@ -16,19 +16,19 @@ const char* corvanta_error_category::name() const BOOST_NOEXCEPT { return "corva
 
 std::string corvanta_error_category::message(int value) const {
   switch (value) {
-    case 1:
+    case static_cast<int>(Error::ConnectionTimeout):
       return "Request timeout";
-    case 2:
+    case static_cast<int>(Error::AlreadyConnected):
       return "Already connected";
-    case 3:
+    case static_cast<int>(Error::ConnectionLost):
       return "Connection Lost";
-    case 4:
+    case static_cast<int>(Error::UnauthorizedRequest):
       return "Unauthorized Request";
-    case 5:
+    case static_cast<int>(Error::RequestTimeout):
       return "Request Timeout";
-    case 6:
+    case static_cast<int>(Error::PathFindFail):
       return "Path Find Fail";
-    case 7:
+    case static_cast<int>(Error::UnsupportedCommand):
       return "Unsupported Command";
     default:
       return "Unknown";
