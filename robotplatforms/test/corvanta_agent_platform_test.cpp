@@ -20,6 +20,7 @@
 #include "fake_agent.h"
 #include "fake_agent_services.h"
 #include "features/location_provider/bitmap_map.h"
+#include "features/map_json.h"
 #include "loopback_server.h"
 #include "motion_feature_test_support.h"
 #include "nubo/robot_platforms/agent/corvanta_agent_platform.h"
@@ -27,6 +28,9 @@
 #include "nubo/robot_platforms/agent/corvanta_agent_system_resource_impl.h"
 #include "nubo/robot_platforms/agent/corvanta_https_client.h"
 #include "nubo/robot_platforms/corvanta_action_factory.h"
+#include "nubo/robot_platforms/corvanta_core_platform.h"
+#include "system/serialization/json/json_convert.h"
+#include "fake_controller.h"
 #include "nubo/robot_platforms/objects/grid_map_layer.h"
 #include "nubo/robot_platforms/objects/line_map_layer.h"
 #include "nubo/robot_platforms/objects/pose_map_layer.h"
@@ -380,6 +384,10 @@ const char* const kTracksText =
     R"([{"id":3,"startp":{"x":-1.0,"y":-2.0},"endp":{"x":-3.0,"y":-4.0}}])";
 const char* const kKnownArea = R"({"x":-10.0,"y":-20.0,"width":20.0,"height":15.0})";
 
+// Whether a barrier of the agent platform has already kept its area in this
+// process (the tests below are the only ones that run one).
+bool agentAreaKept = false;
+
 std::vector<std::string> routesOf(const std::vector<FakeHttpRequest>& requests) {
   std::vector<std::string> routes;
   for (const FakeHttpRequest& request : requests) {
@@ -427,9 +435,12 @@ TEST_F(AgentPlatformTest, ACompositeMapIsReadAndAppliedBack) {
   std::vector<std::string> routes = routesOf(applied);
   // The agent platform's own barrier area: asked for by its first barrier in
   // the process only.
-  if (routes.size() > 1 && routes[routes.size() - 2] == "GET locationprovider/knownarea") {
+  if (!agentAreaKept) {
+    ASSERT_LE(2u, routes.size());
+    EXPECT_EQ("GET locationprovider/knownarea", routes[routes.size() - 2]);
     routes.erase(routes.end() - 2);
     applied.erase(applied.end() - 2);
+    agentAreaKept = true;
   }
   ASSERT_EQ(
       (std::vector<std::string>{"POST locationprovider/pose", "POST locationprovider/map",
@@ -456,6 +467,35 @@ TEST_F(AgentPlatformTest, ACompositeMapIsReadAndAppliedBack) {
   const std::vector<std::string> again = routesOf(requestsFrom(second));
   EXPECT_EQ(8u, again.size());
   for (const std::string& route : again) EXPECT_NE("GET locationprovider/knownarea", route);
+}
+
+TEST_F(AgentPlatformTest, TheAgentPlatformKeepsABarrierAreaOfItsOwn) {
+  // A controller platform's application keeps the controller's area ...
+  nubo::testing::FakeController controller;
+  controller.answer("setpose", jsonOf(R"({"code":1,"codestr":"done"})"));
+  controller.answer("getknownarea", jsonOf(R"({"x":1.0,"y":2.0,"width":3.0,"height":4.0})"));
+  lp::BitmapMap grid = lp::BitmapMap::createMap();
+  grid.setMapData(0.0f, 0.0f, 1, 1, 0.5f, {7}, 0);
+  controller.answer("getmapdata",
+                    nubo::system::serialization::json::Serializer<lp::Map>::serialize(grid));
+  nubo::robot_platforms::CorvantaCorePlatform core =
+      nubo::robot_platforms::CorvantaCorePlatform::connect(controller.host(), controller.port(),
+                                                           10000);
+  const mo::CompositeMap empty;
+  core.setCompositeMap(empty, kPose);
+  EXPECT_EQ("getmapdata",
+            nubo::system::serialization::json::toString(controller.requests().back()["command"]));
+
+  // ... and the agent platform's first barrier still asks the agent for its own.
+  agent.answer("POST", kPosePath, answer("true"));
+  agent.answer("GET", "/corvanta/locationprovider/knownarea", answer(kKnownArea));
+  agent.answer("GET", "/corvanta/locationprovider/map", answer(exploreMapBytes()));
+  CorvantaAgentPlatform platform = CorvantaAgentPlatform::connect(agent.host(), agent.port());
+  platform.setCompositeMap(empty, kPose);
+  std::vector<std::string> expected = {"POST locationprovider/pose", "GET locationprovider/map"};
+  if (!agentAreaKept) expected.insert(expected.begin() + 1, "GET locationprovider/knownarea");
+  EXPECT_EQ(expected, routesOf(agent.requests()));
+  agentAreaKept = true;
 }
 
 TEST_F(AgentPlatformTest, ARefusedPoseAppliesNothing) {
