@@ -154,7 +154,9 @@ TEST_F(AgentPlatformTest, ConnectSendsNothingAndDisconnectJoinsTheWorker) {
   EXPECT_EQ(kPose, platform.getPose());
   EXPECT_EQ(1u, agent.requests().size());
   platform.disconnect();
-  EXPECT_EQ(baseline, threadCount());
+  // The worker is gone (and the fake agent's thread for the connection ends
+  // once the client has closed it).
+  EXPECT_TRUE(nubo::testing::waitUntil([baseline] { return threadCount() <= baseline; }));
 }
 
 TEST_F(AgentPlatformTest, TheSweepPlannerIsThereAndItsOperationsAreSent) {
