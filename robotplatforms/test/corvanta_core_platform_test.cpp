@@ -3,7 +3,6 @@
 // how a connection ends.
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +36,7 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
 #include "sync_helpers.h"
 #include "system_feature_test_support.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -48,11 +48,13 @@ using nubo::robot_platforms::CustomerLogReceiver;
 using nubo::robot_platforms::detail::CorvantaCorePlatformImpl;
 using nubo::robot_platforms::detail::CorvantaTcpClient;
 using nubo::system::util::Void;
+using nubo::testing::baselineThreads;
 using nubo::testing::FakeController;
 using nubo::testing::FakeGate;
 using nubo::testing::FakeReply;
 using nubo::testing::jsonOf;
 using nubo::testing::requestsOf;
+using nubo::testing::threadsBackTo;
 using nubo::testing::Thrown;
 using nubo::testing::thrownBy;
 using nubo::testing::throws;
@@ -61,30 +63,6 @@ namespace rp = nubo::robot_platforms::detail;
 const char* const kPoseText =
     R"({"x": 1.5, "y": -2.5, "z": 0.25, "yaw": 0.5, "pitch": 0.125, "roll": -0.75})";
 const Pose kPose(Location(1.5, -2.5, 0.25), Rotation(0.5, 0.125, -0.75));
-
-// Threads of this process, as the system counts them.
-int threadCount() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, 8, "Threads:") == 0) return std::stoi(line.substr(8));
-  }
-  throw std::runtime_error("no thread count in /proc/self/status");
-}
-
-// The threads before a test starts any. A first thread may start helpers
-// of the runtime (the thread sanitizer's own thread), so one is started
-// and joined first.
-int baselineThreads() {
-  std::thread([] {}).join();
-  return threadCount();
-}
-
-// Back to at most `baseline` threads (a thread of an earlier test may still
-// be ending, so fewer is fine).
-bool threadsBackTo(int baseline) {
-  return nubo::testing::waitUntil([baseline] { return threadCount() <= baseline; });
-}
 
 boost::shared_ptr<CorvantaCorePlatformImpl> implOf(const CorvantaCorePlatform& platform) {
   return boost::dynamic_pointer_cast<CorvantaCorePlatformImpl>(platform.getImpl());

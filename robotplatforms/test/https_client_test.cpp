@@ -20,6 +20,7 @@
 #include "https_client_test_support.h"
 #include "nubo/robot_platforms/agent/rest_path.h"
 #include "sync_helpers.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -311,9 +312,11 @@ TEST_F(HttpsClientTest, DestructionCompletesRequestsInFlightOnce) {
 }
 
 // A callback that drops the last reference to the client destroys it on the
-// transfer worker; that neither hangs nor loses the completion.
+// transfer worker; that neither hangs nor loses the completion, and the
+// worker, let go instead of joined, still ends and frees the connection.
 TEST_F(HttpsClientTest, CallbackMayReleaseTheLastReference) {
   agent().answer("GET", "/corvanta/locationprovider/localizationquality", jsonAnswer("61"));
+  const int baseline = nubo::testing::baselineThreads();
   boost::shared_ptr<HttpsClient> held = newClient();
   const boost::weak_ptr<HttpsClient> watch = held;
   HttpsClient& raw = *held;
@@ -330,6 +333,8 @@ TEST_F(HttpsClientTest, CallbackMayReleaseTheLastReference) {
   ASSERT_TRUE(done.waitFor(1));
   EXPECT_EQ(61, quality);
   EXPECT_TRUE(nubo::testing::waitUntil([&watch] { return watch.expired(); }));
+  // The worker and the agent's thread for its connection.
+  EXPECT_TRUE(nubo::testing::threadsBackTo(baseline));
 }
 
 // Completions run with no lock held: a callback may start the next request.
