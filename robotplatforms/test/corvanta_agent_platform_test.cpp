@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,6 +36,7 @@
 #include "system/io/memory_write_stream.h"
 #include "map_stream_support.h"
 #include "sync_helpers.h"
+#include "thread_count.h"
 #include "system_feature_test_support.h"
 
 namespace {
@@ -50,6 +50,7 @@ using nubo::robot_platforms::detail::CorvantaAgentPlatformImpl;
 using nubo::robot_platforms::detail::CorvantaAgentSystemResourceImpl;
 using nubo::robot_platforms::detail::CorvantaHttpsClient;
 using nubo::robot_platforms::detail::CorvantaRequestTiming;
+using nubo::testing::baselineThreads;
 using nubo::testing::FakeAgent;
 using nubo::testing::FakeFirmwareUpdate;
 using nubo::testing::FakeHttpReply;
@@ -58,6 +59,8 @@ using nubo::testing::FakeTaskList;
 using nubo::testing::Gate;
 using nubo::testing::jsonOf;
 using nubo::testing::sameJson;
+using nubo::testing::threadCount;
+using nubo::testing::threadsBackTo;
 using nubo::testing::Thrown;
 using nubo::testing::thrownBy;
 namespace lp = nubo::features::location_provider;
@@ -73,23 +76,6 @@ FakeHttpReply answer(const std::string& text, int status = 200) {
   FakeHttpReply reply(status);
   reply.header("Content-Type", "application/json").body(text);
   return reply;
-}
-
-// Threads of this process, as the system counts them.
-int threadCount() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, 8, "Threads:") == 0) return std::stoi(line.substr(8));
-  }
-  return -1;
-}
-
-// The threads before a test starts any (a first thread may start helpers of
-// the runtime, so one is started and joined first).
-int baselineThreads() {
-  std::thread([] {}).join();
-  return threadCount();
 }
 
 double secondsSince(Clock::time_point start) {
@@ -156,7 +142,7 @@ TEST_F(AgentPlatformTest, ConnectSendsNothingAndDisconnectJoinsTheWorker) {
   platform.disconnect();
   // The worker is gone (and the fake agent's thread for the connection ends
   // once the client has closed it).
-  EXPECT_TRUE(nubo::testing::waitUntil([baseline] { return threadCount() <= baseline; }));
+  EXPECT_TRUE(threadsBackTo(baseline));
 }
 
 TEST_F(AgentPlatformTest, TheSweepPlannerIsThereAndItsOperationsAreSent) {
