@@ -363,9 +363,10 @@ std::vector<RestCase> motionCases() {
          c.asyncGetStatus(6u, recorder<nubo::core::ActionStatus>(o));
        },
        "GET", "/corvanta/action/status", "{\"id\":6}\n", jsonAnswer("", 404),
-       fails<nubo::core::ActionStatus>(404, [](const nubo::core::ActionStatus& s) {
-         EXPECT_EQ(nubo::core::ActionStatusWaitingForStart, s);
-       })});
+       fails<nubo::core::ActionStatus>(nubo::robot_platforms::corvanta::Error::HttpNotFound,
+                                       [](const nubo::core::ActionStatus& s) {
+                                         EXPECT_EQ(nubo::core::ActionStatusWaitingForStart, s);
+                                       })});
   add({"asyncGetRemainingPath",
        [](HttpsClient& c, const CompletionPtr& o) {
          c.asyncGetRemainingPath(8u, recorder<mp::Path>(o));

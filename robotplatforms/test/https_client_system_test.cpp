@@ -573,10 +573,11 @@ std::vector<RestCase> systemCases() {
          c.asyncGetScheduledTask(99, recorder<po::ScheduledTask>(o));
        },
        "GET", "/corvanta/api/device/0000/scheduled-tasks/99", "", jsonAnswer("", 404),
-       fails<po::ScheduledTask>(404, [](const po::ScheduledTask& t) {
-         EXPECT_EQ(0, t.id);
-         EXPECT_EQ("", t.task);
-       })});
+       fails<po::ScheduledTask>(nubo::robot_platforms::corvanta::Error::HttpNotFound,
+                                [](const po::ScheduledTask& t) {
+                                  EXPECT_EQ(0, t.id);
+                                  EXPECT_EQ("", t.task);
+                                })});
   // The answer is the task as the agent stored it, which may differ.
   add({"asyncUpdateScheduledTask",
        [](HttpsClient& c, const CompletionPtr& o) {

@@ -37,7 +37,6 @@ using nubo::testing::Gate;
 using nubo::testing::HttpsClient;
 using nubo::testing::jsonAnswer;
 using nubo::testing::Latch;
-using nubo::testing::protocolError;
 using nubo::testing::recorder;
 using nubo::testing::SharedAgentTest;
 namespace ap = nubo::features::artifact_provider;
@@ -45,8 +44,7 @@ namespace lp = nubo::features::location_provider;
 namespace po = nubo::robot_platforms::detail::objects;
 namespace rest_path = nubo::robot_platforms::detail::rest_path;
 
-const int kUnsupportedCommand = 7;
-const int kConnectionFail = 8;
+using nubo::robot_platforms::corvanta::Error;
 
 // ---------------------------------------------------------------------------
 // Paths, without sockets.
@@ -161,7 +159,7 @@ TEST_F(HttpsClientTest, OperationsTheAgentLacksCompleteAtOnceAsUnsupported) {
     c.call(client(), completion);
     ASSERT_EQ(1, completion->calls());
     EXPECT_EQ(std::this_thread::get_id(), completion->thread());
-    EXPECT_EQ(protocolError(kUnsupportedCommand), completion->error());
+    EXPECT_EQ(make_error_code(Error::UnsupportedCommand), completion->error());
     c.expectDefault(*completion);
   }
   expectNothingSentSince(before);
@@ -173,7 +171,7 @@ TEST_F(HttpsClientTest, AtOnceCompletionMayCallTheClientAgain) {
   int outer = 0;
   client().asyncStartFirmwareUpgrade({1}, [&](const boost::system::error_code& error) {
     ++outer;
-    EXPECT_EQ(protocolError(kUnsupportedCommand), error);
+    EXPECT_EQ(make_error_code(Error::UnsupportedCommand), error);
     client().asyncGetSystemResource(recorder<po::SystemResourceInfo>(inner));
   });
   EXPECT_EQ(1, outer);
@@ -259,7 +257,7 @@ TEST_F(HttpsClientTest, CloseCompletesRequestsInFlightOnce) {
   closing->close();
   for (const CompletionPtr& done : {flag, none, map}) {
     EXPECT_EQ(1, done->calls());
-    EXPECT_EQ(protocolError(kConnectionFail), done->error());
+    EXPECT_EQ(make_error_code(Error::ConnectionFail), done->error());
   }
   EXPECT_FALSE(flag->value<bool>());
   EXPECT_FALSE(map->value<lp::Map>().getImpl());
@@ -280,19 +278,19 @@ TEST_F(HttpsClientTest, RequestAfterCloseCompletesAtOnceWithConnectionFail) {
   closed->asyncGetPose(recorder<Pose>(pose));
   ASSERT_EQ(1, pose->calls());
   EXPECT_EQ(std::this_thread::get_id(), pose->thread());
-  EXPECT_EQ(protocolError(kConnectionFail), pose->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionFail), pose->error());
   EXPECT_EQ(Pose(), pose->value<Pose>());
   const CompletionPtr wakeUp = std::make_shared<Completion>();
   closed->asyncWakeUp(recorder<Void>(wakeUp));
   ASSERT_EQ(1, wakeUp->calls());
-  EXPECT_EQ(protocolError(kConnectionFail), wakeUp->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionFail), wakeUp->error());
   const CompletionPtr setMap = std::make_shared<Completion>();
   lp::BitmapMap map = lp::BitmapMap::createMap();
   map.setMapData(0.0f, 0.0f, 1, 1, 0.05f, {7}, 0);
   closed->asyncSetMap(map, lp::MapTypeBitmap8Bit, lp::MapKindSweepMap, false,
                       recorder<bool>(setMap));
   ASSERT_EQ(1, setMap->calls());
-  EXPECT_EQ(protocolError(kConnectionFail), setMap->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionFail), setMap->error());
   expectNothingSentSince(before);
 }
 
@@ -307,7 +305,7 @@ TEST_F(HttpsClientTest, DestructionCompletesRequestsInFlightOnce) {
   ASSERT_TRUE(agent().waitForRequests(before + 1));
   destroyed.reset();
   EXPECT_EQ(1, pose->calls());
-  EXPECT_EQ(protocolError(kConnectionFail), pose->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionFail), pose->error());
   gate->open();
 }
 
@@ -395,7 +393,7 @@ TEST_F(HttpsClientTest, DefaultConstructorTrustsTheLibraryWideCaPath) {
       EXPECT_FALSE(percentage->error());
       EXPECT_EQ(64, percentage->value<int>());
     } else {
-      EXPECT_EQ(protocolError(kConnectionFail), percentage->error());
+      EXPECT_EQ(make_error_code(Error::ConnectionFail), percentage->error());
     }
   }
   HttpsClient::setDefaultCaPath(before);
@@ -409,7 +407,7 @@ TEST_F(HttpsClientTest, AnAuthorityThatDidNotSignTheAgentFailsTheRequest) {
   const CompletionPtr percentage = std::make_shared<Completion>();
   made->asyncGetBatteryPercentage(recorder<int>(percentage));
   ASSERT_TRUE(percentage->wait());
-  EXPECT_EQ(protocolError(kConnectionFail), percentage->error());
+  EXPECT_EQ(make_error_code(Error::ConnectionFail), percentage->error());
   EXPECT_EQ(0, percentage->value<int>());
 }
 

@@ -20,6 +20,7 @@
 #include <json/json.h>
 
 #include "fake_agent.h"
+#include "core/error_code.h"
 #include "nubo/robot_platforms/agent/corvanta_https_client.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/serialization/json/json_helpers.h"
@@ -85,13 +86,13 @@ inline std::function<void(const Completion&)> deliversFlag(bool expected) {
   return delivers<bool>([expected](const bool& flag) { EXPECT_EQ(expected, flag); });
 }
 
-// Failure with the protocol error `value` and a value of T that
+// Failure with the error `value` and a value of T that
 // `expectDefault` examines.
 template <class T>
-std::function<void(const Completion&)> fails(int value,
+std::function<void(const Completion&)> fails(nubo::robot_platforms::corvanta::Error value,
                                              std::function<void(const T&)> expectDefault) {
   return [value, expectDefault](const Completion& completion) {
-    EXPECT_EQ(protocolError(value), completion.error());
+    EXPECT_EQ(make_error_code(value), completion.error());
     expectDefault(completion.value<T>());
   };
 }
