@@ -26,6 +26,7 @@
 #include "marshal/list_marshal.h"
 #include "marshal/motion_marshal.h"
 #include "marshal/points_map_marshal.h"
+#include "marshal/scheduled_task_marshal.h"
 #include "marshal/sensor_marshal.h"
 #include "marshal/string_marshal.h"
 #include "marshal/system_resource_marshal.h"
@@ -112,6 +113,21 @@ const std::map<std::string, ToJava>& toJavaTable() {
              env, core::Line(core::Point(static_cast<float>(a.r(0)), static_cast<float>(a.r(1))),
                              core::Point(static_cast<float>(a.r(2)), static_cast<float>(a.r(3))),
                              static_cast<std::int32_t>(a.i(0))));
+       }},
+      {"ScheduledTask",
+       [](JNIEnv* env, const Args& a) {
+         robot_platforms::detail::objects::ScheduledTask t;
+         t.id = static_cast<int>(a.i(0));
+         t.hour = static_cast<int>(a.i(1));
+         t.minute = static_cast<int>(a.i(2));
+         t.year = static_cast<int>(a.i(3));
+         t.month = static_cast<int>(a.i(4));
+         t.day = static_cast<int>(a.i(5));
+         t.maxWorkMinute = static_cast<int>(a.i(6));
+         t.enabled = a.i(7) != 0;
+         t.repeat = static_cast<int>(a.i(8));
+         t.task = a.texts.empty() ? std::string() : a.texts[0];
+         return Marshal<robot_platforms::detail::objects::ScheduledTask>::to_jni(env, t);
        }},
       {"Location",
        [](JNIEnv* env, const Args& a) {
@@ -304,6 +320,15 @@ const std::map<std::string, FromJava>& fromJavaTable() {
          const core::Line l = Marshal<core::Line>::from_jni(env, o);
          return format("%d:", l.id()) + real(l.startP().x()) + "," + real(l.startP().y()) + "->" +
                 real(l.endP().x()) + "," + real(l.endP().y());
+       }},
+      {"ScheduledTask",
+       [](JNIEnv* env, jobject o) {
+         const robot_platforms::detail::objects::ScheduledTask t =
+             Marshal<robot_platforms::detail::objects::ScheduledTask>::from_jni(env, o);
+         return format("id=%d;at=%d-%d-%d %d:%d;max=%d;enabled=%d;repeat=%d;task=", t.id, t.year,
+                       t.month, t.day, t.hour, t.minute, t.maxWorkMinute, t.enabled ? 1 : 0,
+                       t.repeat) +
+                t.task;
        }},
       {"Location",
        [](JNIEnv* env, jobject o) { return describe(Marshal<core::Location>::from_jni(env, o)); }},
