@@ -37,7 +37,10 @@ namespace nubo { namespace system { namespace util {
 // Transfers: HTTPS only (a URL without a scheme is https; "http://" and
 // redirects to any other scheme fail), HTTP/1.1, no proxy, peer and host
 // verification with the verify flag (against the CA path when it is set),
-// redirects followed (at most 5), 500 s per transfer. The status line is the
+// redirects followed (at most 5), 500 s per transfer, of which at most 10 s
+// for making the connection (so that a silent host fails the transfer long
+// before a caller's wait runs out, instead of holding it for 500 s). The
+// status line is the
 // last response block's, the header lines are those of every block (interim
 // answers and redirects included) in arrival order. A transfer that fails in
 // any way (refused, TLS failure, time-out, too many redirects, a body cut
@@ -88,6 +91,7 @@ public:
   static const std::size_t kMaxBodyBytes = 64u * 1024u * 1024u;
   static const std::size_t kMaxHeadBlockBytes = 1024u * 1024u;
   static const long kTransferTimeoutSeconds = 500;
+  static const long kConnectTimeoutSeconds = 10;
   static const long kMaxRedirects = 5;
   // Open connections kept for reuse (HTTP/1.1 carries one transfer at a time
   // on each).
@@ -266,6 +270,7 @@ private:
     settings.headerList = context.headerList;
     settings.body = &body;
     settings.timeoutSeconds = kTransferTimeoutSeconds;
+    settings.connectTimeoutSeconds = kConnectTimeoutSeconds;
     settings.maxRedirects = kMaxRedirects;
     settings.maxBodyBytes = static_cast<curl_off_t>(kMaxBodyBytes);
     settings.headWriter = &curl_head_writer;
@@ -456,6 +461,8 @@ template <class Handler>
 const std::size_t HttpsClient<Handler>::kMaxHeadBlockBytes;
 template <class Handler>
 const long HttpsClient<Handler>::kTransferTimeoutSeconds;
+template <class Handler>
+const long HttpsClient<Handler>::kConnectTimeoutSeconds;
 template <class Handler>
 const long HttpsClient<Handler>::kMaxRedirects;
 template <class Handler>

@@ -39,6 +39,7 @@ CURLcode configureHttpsTransfer(CURL* easy, const HttpsTransferSettings& setting
     set(result, easy, CURLOPT_COPYPOSTFIELDS, reinterpret_cast<const char*>(body.data()));
   }
   set(result, easy, CURLOPT_TIMEOUT, settings.timeoutSeconds);
+  set(result, easy, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
   set(result, easy, CURLOPT_MAXFILESIZE_LARGE, settings.maxBodyBytes);
   set(result, easy, CURLOPT_HEADERFUNCTION, settings.headWriter);
   set(result, easy, CURLOPT_HEADERDATA, settings.headData);

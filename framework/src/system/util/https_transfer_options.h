@@ -19,6 +19,7 @@ struct HttpsTransferSettings {
   curl_slist* headerList;  // kept by the caller for the whole transfer
   const std::vector<unsigned char>* body;
   long timeoutSeconds;
+  long connectTimeoutSeconds;  // of the connection step (TCP and TLS), within the above
   long maxRedirects;
   curl_off_t maxBodyBytes;
   curl_write_callback headWriter;
@@ -36,7 +37,8 @@ struct HttpsTransferSettings {
 //     (against caPath when it is not empty), without it neither is;
 //   - redirects followed (at most maxRedirects), the method sent as the custom
 //     request method, the header list, the body with its length when it is not
-//     empty, the time limit of the whole transfer, a Content-Length above
+//     empty, the time limits of the whole transfer and of its connection
+//     step, a Content-Length above
 //     maxBodyBytes refused early, both writers and the error buffer; no
 //     signals.
 // Returns the first option libcurl refused (CURLE_OK when it took them all).

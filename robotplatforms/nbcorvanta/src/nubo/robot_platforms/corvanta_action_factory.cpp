@@ -5,6 +5,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include "nubo/robot_platforms/agent/corvanta_agent_platform.h"
+#include "nubo/robot_platforms/agent/corvanta_https_client.h"
 #include "nubo/robot_platforms/corvanta_core_platform.h"
 #include "nubo/robot_platforms/corvanta_empty_action_impl.h"
 #include "nubo/robot_platforms/corvanta_move_action_impl.h"
@@ -113,6 +115,11 @@ objects::MoveActionInfo CorvantaActionFactory::constructMoveActionInfo(MoveActio
 MoveAction CorvantaActionFactory::constructAction(CorvantaCorePlatform platform,
                                                   const objects::MoveActionInfo& info) {
   return constructAction(platform.getTcpClient(), info);
+}
+
+MoveAction CorvantaActionFactory::constructAction(CorvantaAgentPlatform platform,
+                                                  const objects::MoveActionInfo& info) {
+  return constructAction(platform.getHttpsClient(), info);
 }
 
 }}}  // namespace nubo::robot_platforms::detail

@@ -10,6 +10,7 @@
 
 namespace nubo { namespace robot_platforms {
 
+class CorvantaAgentPlatform;
 class CorvantaCorePlatform;
 
 namespace detail {
@@ -40,6 +41,12 @@ public:
   // facade must hold a platform (one from connect, or a copy of one):
   // OperationFailException "empty handle" otherwise.
   static nubo::actions::MoveAction constructAction(CorvantaCorePlatform platform,
+                                                   const objects::MoveActionInfo& info);
+
+  // The action of `info` over the agent platform's REST client. The facade
+  // must hold a platform (one from connect, or a copy of one):
+  // OperationFailException "empty handle" otherwise.
+  static nubo::actions::MoveAction constructAction(CorvantaAgentPlatform platform,
                                                    const objects::MoveActionInfo& info);
 
   // The identity of an action, without a request: id 0, empty name and type
