@@ -227,6 +227,18 @@ extern "C" JNIEXPORT jboolean JNICALL Java_nbsdk_probe_FakeControllerPeer_waitFo
   });
 }
 
+extern "C" JNIEXPORT jboolean JNICALL Java_nbsdk_probe_FakeControllerPeer_waitForConnections(
+    JNIEnv* env, jclass, jlong handle, jint count, jint timeoutMs) {
+  return guarded<jboolean>(env, JNI_FALSE, [&]() -> jboolean {
+    return peerOf(handle)->fake().waitForConnections(static_cast<std::size_t>(count),
+                                                     std::chrono::milliseconds(timeoutMs))
+               ? JNI_TRUE
+               : JNI_FALSE;
+  });
+}
+
+// Connections accepted so far (an accept may lag behind the client's
+// connect: wait with waitForConnections).
 extern "C" JNIEXPORT jint JNICALL Java_nbsdk_probe_FakeControllerPeer_connections(JNIEnv* env,
                                                                                   jclass,
                                                                                   jlong handle) {

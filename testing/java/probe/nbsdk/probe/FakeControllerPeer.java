@@ -52,6 +52,12 @@ public final class FakeControllerPeer implements AutoCloseable {
     return waitForDisconnects(handle, count, WAIT_MS);
   }
 
+  /** Waits until the fake has accepted `count` connections. */
+  public boolean awaitConnections(int count) {
+    return waitForConnections(handle, count, WAIT_MS);
+  }
+
+  /** Connections accepted so far; an accept may lag behind the client's connect. */
   public int connections() {
     return connections(handle);
   }
@@ -78,6 +84,8 @@ public final class FakeControllerPeer implements AutoCloseable {
       long handle, String command, int count, int timeoutMs);
 
   private static native boolean waitForDisconnects(long handle, int count, int timeoutMs);
+
+  private static native boolean waitForConnections(long handle, int count, int timeoutMs);
 
   private static native int connections(long handle);
 }
