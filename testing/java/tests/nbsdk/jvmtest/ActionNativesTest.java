@@ -97,6 +97,22 @@ public class ActionNativesTest {
     action.releaseCPointer();
   }
 
+  /** Each point's local reference is deleted: the JNI checker reports a table that grows. */
+  @Test
+  public void aLongPathKeepsTheLocalReferencesBounded() {
+    int n = 5000;
+    StringBuilder points = new StringBuilder("{\"path_points\":[");
+    for (int i = 0; i < n; ++i) {
+      points.append(i == 0 ? "" : ",").append("[").append(i).append(".5,1.0]");
+    }
+    fake.answer("getremainingmilestones", points.append("]}").toString());
+    MoveAction action = platform.moveBy(MoveDirection.FORWARD);
+    Path path = action.getRemainingMilestones();
+    assertEquals(n, path.getPoints().size());
+    assertEquals(4999.5f, path.getPoints().get(n - 1).getX(), 0f);
+    action.releaseCPointer();
+  }
+
   @Test
   public void eachStatusBecomesItsConstant() {
     // (The controller's decoder refuses other codes as unparsable.)
