@@ -12,6 +12,13 @@
 //   completion back to the caller).
 // ConcurrentGet/N: N threads making sequential GET requests at once through
 //   one connection; requests per second, and for N > 1 against N = 1.
+// FacadeGetPose: sequential synchronous getPose through the agent platform
+//   facade (CorvantaAgentPlatform: feature handle, REST client, decoder, the
+//   blocking wait), interleaved with the easy-handle baseline fetching the
+//   same path from the same fake agent; "ratio" is facade time over
+//   easy-handle time.
+// FacadeConcurrentGetPose/N: N threads calling getPose at once on one
+//   facade; requests per second, and for N > 1 against N = 1.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -38,6 +45,8 @@
 
 #include "core/error_handler.h"
 #include "fake_agent.h"
+#include "nubo/robot_platforms/agent/corvanta_agent_platform.h"
+#include "nubo/robot_platforms/agent/corvanta_https_client.h"
 #include "nubo/robot_platforms/agent/corvanta_https_connection.h"
 #include "system/util/async_synchronizer.h"
 
@@ -103,6 +112,25 @@ struct Loopback {
 Loopback& loopback() {
   static Loopback* const instance = new Loopback();  // lives until exit
   return *instance;
+}
+
+// The agent platform facade over the same fake agent, for the whole program.
+nubo::robot_platforms::CorvantaAgentPlatform& facade() {
+  static nubo::robot_platforms::CorvantaAgentPlatform* const instance = [] {
+    Loopback& lb = loopback();
+    nubo::robot_platforms::detail::CorvantaHttpsClient::setDefaultCaPath(FakeAgent::caFile());
+    return new nubo::robot_platforms::CorvantaAgentPlatform(
+        nubo::robot_platforms::CorvantaAgentPlatform::connect(lb.agent.host(), lb.agent.port()));
+  }();
+  return *instance;
+}
+
+// One getPose through the facade; the pose's x, which a wrong answer would
+// not give.
+double facadeGetPose() {
+  const double x = facade().getPose().x();
+  if (x != pose()["x"].asDouble()) std::abort();
+  return x;
 }
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
@@ -342,6 +370,77 @@ void ConcurrentGet(benchmark::State& state) {
   }
 }
 BENCHMARK(ConcurrentGet)
+    ->Arg(1)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void FacadeGetPose(benchmark::State& state) {
+  Loopback& lb = loopback();
+  EasyClient easy(lb.agent.url(kPath));
+  for (int i = 0; i < 50; ++i) {  // warm both paths up
+    facadeGetPose();
+    easy.get();
+  }
+  const std::size_t connectionsBefore = lb.agent.connections();
+  double facadeSeconds = 0;
+  double easySeconds = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(facadeGetPose());
+    const double call = secondsSince(start);
+    const Clock::time_point easyStart = Clock::now();
+    benchmark::DoNotOptimize(easy.get());
+    easySeconds += secondsSince(easyStart);
+    facadeSeconds += call;
+    state.SetIterationTime(call);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["facade_us"] = facadeSeconds / n * 1e6;
+  state.counters["easy_handle_us"] = easySeconds / n * 1e6;
+  state.counters["ratio"] = facadeSeconds / easySeconds;
+  state.counters["new_connections"] =
+      static_cast<double>(lb.agent.connections() - connectionsBefore);
+}
+BENCHMARK(FacadeGetPose)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+double facadeSingleThreadRate = 0;
+
+void FacadeConcurrentGetPose(benchmark::State& state) {
+  Loopback& lb = loopback();
+  facadeGetPose();  // connected before the clock starts
+  const int threads = static_cast<int>(state.range(0));
+  const int perThread = 3200 / threads;
+  std::int64_t requests = 0;
+  double seconds = 0;
+  const std::size_t connectionsBefore = lb.agent.connections();
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+      workers.emplace_back([perThread] {
+        for (int i = 0; i < perThread; ++i) benchmark::DoNotOptimize(facadeGetPose());
+      });
+    }
+    for (std::thread& worker : workers) worker.join();
+    const double elapsed = secondsSince(start);
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
+    requests += static_cast<std::int64_t>(threads) * perThread;
+  }
+  const double rate = static_cast<double>(requests) / seconds;
+  state.SetItemsProcessed(requests);
+  state.counters["requests_per_s"] = rate;
+  state.counters["new_connections"] =
+      static_cast<double>(lb.agent.connections() - connectionsBefore);
+  if (threads == 1) {
+    facadeSingleThreadRate = rate;
+  } else if (facadeSingleThreadRate > 0) {
+    state.counters["vs_1_thread"] = rate / facadeSingleThreadRate;
+  }
+}
+BENCHMARK(FacadeConcurrentGetPose)
     ->Arg(1)
     ->Arg(16)
     ->UseManualTime()

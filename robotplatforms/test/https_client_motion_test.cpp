@@ -58,9 +58,10 @@ mp::MoveOptions options(std::uint32_t flags, boost::optional<double> speedRatio 
   return result;
 }
 
-// Locations travel rounded to cents, without z.
-const std::vector<Location> kTargets = {Location(1.234, 4.567, 3.0), Location(-0.5, 2.0, 0.0)};
-const std::string kTargetsText = "[[1.23,4.57],[-0.5,2.0]]";
+// Locations travel rounded to cents, without z. The writer prints 17
+// significant digits, so the rounded values are ones that print short.
+const std::vector<Location> kTargets = {Location(1.234, 4.246, 3.0), Location(-0.5, 2.0, 0.0)};
+const std::string kTargetsText = "[[1.23,4.25],[-0.5,2.0]]";
 
 nubo::features::Region sampleRegion() {
   nubo::features::Region region;

@@ -421,6 +421,12 @@ void FakeAgent::answerInTurn(const std::string& method, const std::string& path,
   });
 }
 
+void FakeAgent::respondUnder(const std::string& method, const std::string& prefix,
+                             const Responder& responder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  prefixResponders_[method + " " + prefix + "/"] = responder;
+}
+
 void FakeAgent::respondToOthers(const Responder& responder) {
   std::lock_guard<std::mutex> lock(mutex_);
   others_ = responder;
@@ -474,6 +480,17 @@ FakeAgent::Responder FakeAgent::responderFor_(const FakeHttpRequest& request) co
   std::map<std::string, Responder>::const_iterator found =
       responders_.find(request.method + " " + request.path());
   if (found != responders_.end()) return found->second;
+  const std::string key = request.method + " " + request.path();
+  const Responder* longest = nullptr;
+  std::size_t longestSize = 0;
+  for (const auto& prefix : prefixResponders_) {
+    if (prefix.first.size() > longestSize &&
+        key.compare(0, prefix.first.size(), prefix.first) == 0) {
+      longest = &prefix.second;
+      longestSize = prefix.first.size();
+    }
+  }
+  if (longest != nullptr) return *longest;
   return others_;
 }
 

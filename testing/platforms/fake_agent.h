@@ -175,6 +175,10 @@ public:
   // The replies one after the other; the last one answers every later request.
   void answerInTurn(const std::string& method, const std::string& path,
                     const std::vector<FakeHttpReply>& replies);
+  // For every path below `prefix` (the prefix, then "/" and anything): used
+  // when no script names the path itself; the longest matching prefix wins.
+  void respondUnder(const std::string& method, const std::string& prefix,
+                    const Responder& responder);
   // For requests without a script of their own.
   void respondToOthers(const Responder& responder);
 
@@ -210,6 +214,7 @@ private:
   bool stopping_;
   std::vector<FakeHttpRequest> requests_;
   std::map<std::string, Responder> responders_;
+  std::map<std::string, Responder> prefixResponders_;  // by method, " " and prefix + "/"
   Responder others_;
   std::size_t handshakeFailures_;
   std::list<std::thread> threads_;

@@ -260,16 +260,15 @@ struct response_handler_ {
     if (!callback) return;
     const StatusOutcome outcome =
         outcomeOfStatus(error, response.getStatus(), not_found_is_error_<T>::value);
-    if (!outcome.decodeBody) {
-      callback(outcome.error, T());
-      return;
-    }
+    // One value and one call: the default unless the body is decoded, and the
+    // default again when it does not decode.
     T value = T();
-    if (!body_reader_<T>::read(response.getBody(), value)) {
-      callback(parseInvalidError(), T());
-      return;
+    boost::system::error_code delivered = outcome.error;
+    if (outcome.decodeBody && !body_reader_<T>::read(response.getBody(), value)) {
+      value = T();
+      delivered = parseInvalidError();
     }
-    callback(outcome.error, std::move(value));
+    callback(delivered, std::move(value));
   }
 };
 
