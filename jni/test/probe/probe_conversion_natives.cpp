@@ -36,6 +36,19 @@ using nubo::system::marshal::Marshal;
 
 namespace {
 
+// A probe action that answers a given native status, also one outside the
+// enumeration's values.
+class ProbeStatusAction : public nubo::jni::probe::ProbeMoveAction {
+public:
+  explicit ProbeStatusAction(nubo::core::ActionStatus status)
+      : ProbeMoveAction(5), status_(status) {}
+  nubo::core::ActionStatus getStatus() override { return status_; }
+  nubo::core::ActionStatus waitUntilDone() override { return status_; }
+
+private:
+  nubo::core::ActionStatus status_;
+};
+
 struct Args {
   std::vector<jlong> ints;
   std::vector<jdouble> reals;
@@ -296,6 +309,14 @@ const std::map<std::string, ToJava>& toJavaTable() {
          for (jlong k = 0; a.texts.empty() && k < a.i(0); ++k)
            values.push_back(format("s%lld", static_cast<long long>(k)));
          return Marshal<std::vector<std::string> >::to_jni(env, values);
+       }},
+      // ints: the native status (any int) that a probe action with id 5
+      // answers from getStatus and waitUntilDone.
+      {"StatusAction",
+       [](JNIEnv* env, const Args& a) {
+         return Marshal<actions::MoveAction>::to_jni(
+             env, actions::MoveAction(boost::make_shared<ProbeStatusAction>(
+                      static_cast<core::ActionStatus>(a.i(0)))));
        }},
       // ints: the id of a new probe action; none: an empty action.
       {"MoveAction",

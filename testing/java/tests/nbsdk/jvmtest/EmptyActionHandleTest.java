@@ -13,7 +13,8 @@ import org.junit.Test;
 
 /**
  * A Java action over an empty handle (one without implementation) holds a container, yet no
- * native reaches the handle: each answers as without a container.
+ * native reaches the handle: each answers as without a container. And the status conversion over
+ * probe actions that answer any native status.
  */
 public class EmptyActionHandleTest {
   @BeforeClass
@@ -37,6 +38,21 @@ public class EmptyActionHandleTest {
     action.cancel();
     action.releaseCPointer();
     assertEquals(0, Expect.pointer(action));
+  }
+
+  @Test
+  public void eachNativeStatusBecomesItsConstantAndAnyOtherWaitsForStart() {
+    com.brenwix.corvanta.action.ActionStatus[] constants =
+        com.brenwix.corvanta.action.ActionStatus.values();
+    // 6 and 7: values the enumeration can hold beyond its named ones.
+    for (long status = 0; status < 8; ++status) {
+      MoveAction action = (MoveAction) JniProbe.toJava("StatusAction", status);
+      com.brenwix.corvanta.action.ActionStatus expected =
+          status <= 5 ? constants[(int) status] : constants[0];
+      assertEquals("status " + status, expected, action.getStatus());
+      assertEquals("status " + status, expected, action.waitUntilDone());
+      action.releaseCPointer();
+    }
   }
 
   @Test
