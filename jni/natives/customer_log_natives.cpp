@@ -52,12 +52,6 @@ jobject pair(JNIEnv* env, ResultCode code, jobject value) {
 
 }  // namespace
 
-extern "C" JNIEXPORT void JNICALL
-Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_releaseCPointer(JNIEnv* env,
-                                                                           jobject self) {
-  nubo::jni::releaseObjectContainer<boost::shared_ptr<CustomerLogReceiver> >(env, self);
-}
-
 extern "C" JNIEXPORT jboolean JNICALL
 Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_isInitialized(JNIEnv* env,
                                                                          jobject self) {

@@ -41,11 +41,6 @@ MessageLogFetcher* fetcherOf(JNIEnv* env, jobject self) {
 
 }  // namespace
 
-extern "C" JNIEXPORT void JNICALL
-Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_releaseCPointer(JNIEnv* env, jobject self) {
-  nubo::jni::releaseObjectContainer<boost::shared_ptr<MessageLogFetcher> >(env, self);
-}
-
 extern "C" JNIEXPORT jint JNICALL
 Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_updateSnapshot(JNIEnv* env, jobject self) {
   return runNative<jint>(env, -1, [&]() -> jint {

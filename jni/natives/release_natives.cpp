@@ -1,6 +1,9 @@
 // The releaseCPointer natives of the Java classes whose objects hold a map
-// or an action handle: each destroys the object's container, if any, and
-// sets its "_cPointer" to 0, so a second call does nothing.
+// or an action handle, or a shared owner of a message log fetcher or a
+// customer log receiver: each destroys the object's container, if any
+// (dropping that handle or share), and sets its "_cPointer" to 0, so a
+// second call does nothing.
+#include <boost/shared_ptr.hpp>
 #include <jni.h>
 
 #include "bridge/object_container.h"
@@ -9,6 +12,8 @@
 #include "features/actions/move_action.h"
 #include "features/actions/sweep_move_action.h"
 #include "features/location_provider/map.h"
+#include "nubo/robot_platforms/customer_log_receiver.h"
+#include "nubo/robot_platforms/message_log_fetcher.h"
 
 namespace {
 
@@ -46,4 +51,15 @@ Java_com_brenwix_corvanta_tav_MoveAction_releaseCPointer(JNIEnv* env, jobject se
 extern "C" JNIEXPORT void JNICALL
 Java_com_brenwix_corvanta_tav_SweepMoveAction_releaseCPointer(JNIEnv* env, jobject self) {
   release<nubo::actions::SweepMoveAction>(env, self);
+}
+
+extern "C" JNIEXPORT void JNICALL
+Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_releaseCPointer(JNIEnv* env, jobject self) {
+  release<boost::shared_ptr<nubo::robot_platforms::diagnosis::MessageLogFetcher> >(env, self);
+}
+
+extern "C" JNIEXPORT void JNICALL
+Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_releaseCPointer(JNIEnv* env,
+                                                                           jobject self) {
+  release<boost::shared_ptr<nubo::robot_platforms::CustomerLogReceiver> >(env, self);
 }

@@ -26,6 +26,7 @@
 #include "marshal/list_marshal.h"
 #include "marshal/motion_marshal.h"
 #include "marshal/points_map_marshal.h"
+#include "marshal/scheduled_task_marshal.h"
 #include "marshal/sensor_marshal.h"
 #include "marshal/string_marshal.h"
 #include "marshal/system_resource_marshal.h"
@@ -34,6 +35,19 @@
 using nubo::system::marshal::Marshal;
 
 namespace {
+
+// A probe action that answers a given native status, also one outside the
+// enumeration's values.
+class ProbeStatusAction : public nubo::jni::probe::ProbeMoveAction {
+public:
+  explicit ProbeStatusAction(nubo::core::ActionStatus status)
+      : ProbeMoveAction(5), status_(status) {}
+  nubo::core::ActionStatus getStatus() override { return status_; }
+  nubo::core::ActionStatus waitUntilDone() override { return status_; }
+
+private:
+  nubo::core::ActionStatus status_;
+};
 
 struct Args {
   std::vector<jlong> ints;
@@ -112,6 +126,21 @@ const std::map<std::string, ToJava>& toJavaTable() {
              env, core::Line(core::Point(static_cast<float>(a.r(0)), static_cast<float>(a.r(1))),
                              core::Point(static_cast<float>(a.r(2)), static_cast<float>(a.r(3))),
                              static_cast<std::int32_t>(a.i(0))));
+       }},
+      {"ScheduledTask",
+       [](JNIEnv* env, const Args& a) {
+         robot_platforms::detail::objects::ScheduledTask t;
+         t.id = static_cast<int>(a.i(0));
+         t.hour = static_cast<int>(a.i(1));
+         t.minute = static_cast<int>(a.i(2));
+         t.year = static_cast<int>(a.i(3));
+         t.month = static_cast<int>(a.i(4));
+         t.day = static_cast<int>(a.i(5));
+         t.maxWorkMinute = static_cast<int>(a.i(6));
+         t.enabled = a.i(7) != 0;
+         t.repeat = static_cast<int>(a.i(8));
+         t.task = a.texts.empty() ? std::string() : a.texts[0];
+         return Marshal<robot_platforms::detail::objects::ScheduledTask>::to_jni(env, t);
        }},
       {"Location",
        [](JNIEnv* env, const Args& a) {
@@ -281,6 +310,14 @@ const std::map<std::string, ToJava>& toJavaTable() {
            values.push_back(format("s%lld", static_cast<long long>(k)));
          return Marshal<std::vector<std::string> >::to_jni(env, values);
        }},
+      // ints: the native status (any int) that a probe action with id 5
+      // answers from getStatus and waitUntilDone.
+      {"StatusAction",
+       [](JNIEnv* env, const Args& a) {
+         return Marshal<actions::MoveAction>::to_jni(
+             env, actions::MoveAction(boost::make_shared<ProbeStatusAction>(
+                      static_cast<core::ActionStatus>(a.i(0)))));
+       }},
       // ints: the id of a new probe action; none: an empty action.
       {"MoveAction",
        [](JNIEnv* env, const Args& a) {
@@ -304,6 +341,15 @@ const std::map<std::string, FromJava>& fromJavaTable() {
          const core::Line l = Marshal<core::Line>::from_jni(env, o);
          return format("%d:", l.id()) + real(l.startP().x()) + "," + real(l.startP().y()) + "->" +
                 real(l.endP().x()) + "," + real(l.endP().y());
+       }},
+      {"ScheduledTask",
+       [](JNIEnv* env, jobject o) {
+         const robot_platforms::detail::objects::ScheduledTask t =
+             Marshal<robot_platforms::detail::objects::ScheduledTask>::from_jni(env, o);
+         return format("id=%d;at=%d-%d-%d %d:%d;max=%d;enabled=%d;repeat=%d;task=", t.id, t.year,
+                       t.month, t.day, t.hour, t.minute, t.maxWorkMinute, t.enabled ? 1 : 0,
+                       t.repeat) +
+                t.task;
        }},
       {"Location",
        [](JNIEnv* env, jobject o) { return describe(Marshal<core::Location>::from_jni(env, o)); }},

@@ -34,6 +34,9 @@ public final class JniProbe {
 
   public static native int liveProbeActions();
 
+  /** Sets the certificate-authority file that the agent's HTTPS connections built from now trust. */
+  public static native void setDefaultCaPath(String path);
+
   public static Object toJava(String type, long... ints) {
     return toJava(type, ints, null, null);
   }

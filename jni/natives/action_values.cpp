@@ -1,0 +1,136 @@
+#include "natives/action_values.h"
+
+#include <vector>
+
+#include "bridge/jni_calls.h"
+#include "bridge/jni_log.h"
+#include "bridge/local_ref.h"
+#include "core/location.h"
+
+namespace nubo { namespace jni {
+
+namespace {
+
+const char* const kActionStatusClass = "com/brenwix/corvanta/action/ActionStatus";
+const char* const kActionStatusSignature = "Lcom/brenwix/corvanta/action/ActionStatus;";
+const char* const kVectorClass = "java/util/Vector";
+const char* const kLocationClass = "com/brenwix/corvanta/robot/Location";
+const char* const kPathClass = "com/brenwix/corvanta/action/Path";
+
+const char* statusConstantName(nubo::core::ActionStatus status) {
+  switch (status) {
+    case nubo::core::ActionStatusRunning:
+      return "RUNNING";
+    case nubo::core::ActionStatusFinished:
+      return "FINISHED";
+    case nubo::core::ActionStatusPaused:
+      return "PAUSED";
+    case nubo::core::ActionStatusStopped:
+      return "STOPPED";
+    case nubo::core::ActionStatusError:
+      return "ERROR";
+    case nubo::core::ActionStatusWaitingForStart:
+    default:
+      return "WAITING_FOR_START";
+  }
+}
+
+// addElement, then the step of every native filling a Java collection: a
+// pending exception is described to the log, cleared and thrown again.
+bool addElement(JNIEnv* env, jobject vector, jmethodID add, jobject element) {
+  env->CallVoidMethod(vector, add, element);
+  if (!exceptionPending(env)) {
+    return true;
+  }
+  const jthrowable thrown = env->ExceptionOccurred();
+  env->ExceptionDescribe();
+  env->ExceptionClear();
+  logError("adding an element to a Java vector failed");
+  if (thrown != nullptr) {
+    env->Throw(thrown);
+    env->DeleteLocalRef(thrown);
+  }
+  return false;
+}
+
+}  // namespace
+
+jobject getStatus(JNIEnv* env, nubo::core::ActionStatus status) {
+  LocalRef<jclass> cls = findClass(env, kActionStatusClass);
+  if (!cls) {
+    return nullptr;
+  }
+  const jfieldID field =
+      staticFieldId(env, cls.get(), statusConstantName(status), kActionStatusSignature);
+  if (field == nullptr) {
+    return nullptr;
+  }
+  return env->GetStaticObjectField(cls.get(), field);
+}
+
+jobject newJavaPath(JNIEnv* env, const nubo::features::motion_planner::Path& path) {
+  const std::vector<nubo::core::Location>& points = path.getPoints();
+  LocalRef<jclass> vectorClass = findClass(env, kVectorClass);
+  if (!vectorClass) {
+    return nullptr;
+  }
+  const jmethodID add = methodId(env, vectorClass.get(), "addElement", "(Ljava/lang/Object;)V");
+  if (add == nullptr) {
+    return nullptr;
+  }
+  LocalRef<jobject> vector = newObject(env, kVectorClass, "()V");
+  if (!vector) {
+    return nullptr;
+  }
+  LocalRef<jclass> locationClass = findClass(env, kLocationClass);
+  if (!locationClass) {
+    return nullptr;
+  }
+  const jmethodID makeLocation = methodId(env, locationClass.get(), "<init>", "(FFF)V");
+  if (makeLocation == nullptr) {
+    return nullptr;
+  }
+  for (const nubo::core::Location& point : points) {
+    LocalRef<jobject> location = adoptLocal(
+        env, env->NewObject(locationClass.get(), makeLocation, static_cast<jfloat>(point.x()),
+                            static_cast<jfloat>(point.y()), static_cast<jfloat>(point.z())));
+    if (exceptionPending(env) || !location) {
+      return nullptr;
+    }
+    if (!addElement(env, vector.get(), add, location.get())) {
+      return nullptr;
+    }
+  }
+  return newObject(env, kPathClass, "(Ljava/util/Vector;)V", vector.get()).release();
+}
+
+bool readAreaOfRectF(JNIEnv* env, jobject area, nubo::system::marshal::JniRectangle& rectangle) {
+  LocalRef<jclass> cls = objectClass(env, area);
+  if (!cls) {
+    return false;
+  }
+  const jfieldID left = fieldId(env, cls.get(), "left", "F");
+  if (left == nullptr) {
+    return false;
+  }
+  const jfloat x = env->GetFloatField(area, left);
+  const jfieldID top = fieldId(env, cls.get(), "top", "F");
+  if (top == nullptr) {
+    return false;
+  }
+  const jfloat y = env->GetFloatField(area, top);
+  const jmethodID width = methodId(env, cls.get(), "width", "()F");
+  if (width == nullptr) {
+    return false;
+  }
+  const jfloat w = callFloat(env, area, width);
+  const jmethodID height = methodId(env, cls.get(), "height", "()F");
+  if (height == nullptr) {
+    return false;
+  }
+  const jfloat h = callFloat(env, area, height);
+  rectangle = nubo::system::marshal::JniRectangle(x, y, w, h);
+  return true;
+}
+
+}}  // namespace nubo::jni

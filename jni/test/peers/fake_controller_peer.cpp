@@ -1,0 +1,247 @@
+// Natives of nbsdk/probe/FakeControllerPeer: a fake controller on a
+// loopback address, for JVM tests that drive libnbsdk.so against it. Built
+// into a library of its own (the test peers), which shares nothing with the
+// product library it is loaded beside. Test-only.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jni.h>
+#include <json/json.h>
+
+#include "fake_controller.h"
+
+namespace {
+
+using nubo::testing::FakeController;
+using nubo::testing::FakeReply;
+
+Json::Value parseJson(const std::string& text) {
+  Json::CharReaderBuilder builder;
+  Json::Value value;
+  std::string errors;
+  std::istringstream stream(text);
+  if (!Json::parseFromStream(builder, stream, &value, &errors)) {
+    throw std::invalid_argument("not JSON: " + text + " (" + errors + ")");
+  }
+  return value;
+}
+
+std::string compactJson(const Json::Value& value) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  return Json::writeString(builder, value);
+}
+
+std::string commandOf(const Json::Value& request) {
+  const Json::Value command = request.get("command", Json::Value());
+  return command.isString() ? command.asString() : std::string();
+}
+
+// The fake controller with a count of the requests of each command, so that
+// a test can wait for the n-th request of one command. Every request passes
+// through one of the peer's responders: scripted commands answer from their
+// script, the others stay silent.
+class Peer {
+public:
+  Peer(const std::string& host, std::uint16_t port) : fake_(host, port) {
+    fake_.respondToOthers([this](const Json::Value& request) {
+      count_(request);
+      return FakeReply();
+    });
+  }
+
+  FakeController& fake() { return fake_; }
+
+  // Successive requests of the command get the successive results; the last
+  // one answers every request after it.
+  void answerInTurn(const std::string& command, const std::vector<Json::Value>& results) {
+    std::shared_ptr<std::size_t> next = std::make_shared<std::size_t>(0);
+    fake_.respond(command, [this, results, next](const Json::Value& request) {
+      std::size_t turn;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        turn = (*next)++;
+      }
+      count_(request);
+      const Json::Value& result = results[turn < results.size() ? turn : results.size() - 1];
+      return FakeReply::result(request, result);
+    });
+  }
+
+  bool waitForRequests(const std::string& command, std::size_t count,
+                       std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return seen_.wait_for(lock, timeout, [&] { return counts_[command] >= count; });
+  }
+
+private:
+  void count_(const Json::Value& request) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++counts_[commandOf(request)];
+    }
+    seen_.notify_all();
+  }
+
+  FakeController fake_;
+  std::mutex mutex_;
+  std::condition_variable seen_;
+  std::map<std::string, std::size_t> counts_;
+};
+
+Peer* peerOf(jlong handle) { return reinterpret_cast<Peer*>(static_cast<std::intptr_t>(handle)); }
+
+std::string text(JNIEnv* env, jstring value) {
+  if (value == nullptr) {
+    return std::string();
+  }
+  const char* chars = env->GetStringUTFChars(value, nullptr);
+  if (chars == nullptr) {
+    throw std::bad_alloc();
+  }
+  std::string result(chars);
+  env->ReleaseStringUTFChars(value, chars);
+  return result;
+}
+
+void throwJava(JNIEnv* env, const char* what) {
+  if (env->ExceptionCheck()) {
+    return;
+  }
+  jclass cls = env->FindClass("java/lang/IllegalStateException");
+  if (cls != nullptr) {
+    env->ThrowNew(cls, what);
+    env->DeleteLocalRef(cls);
+  }
+}
+
+template <class R, class Body>
+R guarded(JNIEnv* env, R fallback, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    throwJava(env, e.what());
+  } catch (...) {
+    throwJava(env, "unknown exception");
+  }
+  return fallback;
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jlong JNICALL Java_nbsdk_probe_FakeControllerPeer_start(JNIEnv* env, jclass,
+                                                                             jstring host,
+                                                                             jint port) {
+  return guarded<jlong>(env, 0, [&]() -> jlong {
+    Peer* peer = new Peer(text(env, host), static_cast<std::uint16_t>(port));
+    return static_cast<jlong>(reinterpret_cast<std::intptr_t>(peer));
+  });
+}
+
+extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_FakeControllerPeer_stop(JNIEnv*, jclass,
+                                                                           jlong handle) {
+  delete peerOf(handle);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_FakeControllerPeer_answerInTurn(
+    JNIEnv* env, jclass, jlong handle, jstring command, jobjectArray results) {
+  guarded<int>(env, 0, [&]() -> int {
+    std::vector<Json::Value> values;
+    const jsize n = env->GetArrayLength(results);
+    for (jsize i = 0; i < n; ++i) {
+      jstring result = static_cast<jstring>(env->GetObjectArrayElement(results, i));
+      values.push_back(parseJson(text(env, result)));
+      env->DeleteLocalRef(result);
+    }
+    if (values.empty()) {
+      throw std::invalid_argument("no results");
+    }
+    peerOf(handle)->answerInTurn(text(env, command), values);
+    return 0;
+  });
+}
+
+// The commands of the request frames received so far, in order.
+extern "C" JNIEXPORT jobjectArray JNICALL
+Java_nbsdk_probe_FakeControllerPeer_commands(JNIEnv* env, jclass, jlong handle) {
+  return guarded<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
+    const std::vector<Json::Value> requests = peerOf(handle)->fake().requests();
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (stringClass == nullptr) return nullptr;
+    jobjectArray array =
+        env->NewObjectArray(static_cast<jsize>(requests.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    if (array == nullptr) return nullptr;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      jstring command = env->NewStringUTF(commandOf(requests[i]).c_str());
+      if (command == nullptr) return nullptr;
+      env->SetObjectArrayElement(array, static_cast<jsize>(i), command);
+      env->DeleteLocalRef(command);
+    }
+    return array;
+  });
+}
+
+// The "args" of the nth request (from 0) of the command as compact JSON
+// with sorted keys; null when there is no such request.
+extern "C" JNIEXPORT jstring JNICALL Java_nbsdk_probe_FakeControllerPeer_arguments(
+    JNIEnv* env, jclass, jlong handle, jstring command, jint nth) {
+  return guarded<jstring>(env, nullptr, [&]() -> jstring {
+    const std::string wanted = text(env, command);
+    jint seen = 0;
+    for (const Json::Value& request : peerOf(handle)->fake().requests()) {
+      if (commandOf(request) != wanted) continue;
+      if (seen++ == nth) {
+        return env->NewStringUTF(compactJson(request.get("args", Json::Value())).c_str());
+      }
+    }
+    return nullptr;
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_nbsdk_probe_FakeControllerPeer_waitForRequests(
+    JNIEnv* env, jclass, jlong handle, jstring command, jint count, jint timeoutMs) {
+  return guarded<jboolean>(env, JNI_FALSE, [&]() -> jboolean {
+    return peerOf(handle)->waitForRequests(text(env, command), static_cast<std::size_t>(count),
+                                           std::chrono::milliseconds(timeoutMs))
+               ? JNI_TRUE
+               : JNI_FALSE;
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_nbsdk_probe_FakeControllerPeer_waitForDisconnects(
+    JNIEnv* env, jclass, jlong handle, jint count, jint timeoutMs) {
+  return guarded<jboolean>(env, JNI_FALSE, [&]() -> jboolean {
+    return peerOf(handle)->fake().waitForDisconnects(static_cast<std::size_t>(count),
+                                                     std::chrono::milliseconds(timeoutMs))
+               ? JNI_TRUE
+               : JNI_FALSE;
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL Java_nbsdk_probe_FakeControllerPeer_waitForConnections(
+    JNIEnv* env, jclass, jlong handle, jint count, jint timeoutMs) {
+  return guarded<jboolean>(env, JNI_FALSE, [&]() -> jboolean {
+    return peerOf(handle)->fake().waitForConnections(static_cast<std::size_t>(count),
+                                                     std::chrono::milliseconds(timeoutMs))
+               ? JNI_TRUE
+               : JNI_FALSE;
+  });
+}
+
+// Connections accepted so far (an accept may lag behind the client's
+// connect: wait with waitForConnections).
+extern "C" JNIEXPORT jint JNICALL Java_nbsdk_probe_FakeControllerPeer_connections(JNIEnv* env,
+                                                                                  jclass,
+                                                                                  jlong handle) {
+  return guarded<jint>(
+      env, 0, [&]() -> jint { return static_cast<jint>(peerOf(handle)->fake().connections()); });
+}
