@@ -650,7 +650,8 @@ const char* const kTargetNames[] = {"live", "refusing", "stalled"};
 
 // When the client goes: right after the connect starts, with a request
 // pending, inside the connect's completion, inside a request's completion,
-// after a request completed, after close().
+// after a request completed, after close(), with a request made before any
+// connect (which then never starts).
 enum Moment {
   DuringConnect,
   RequestPending,
@@ -658,6 +659,7 @@ enum Moment {
   InRequestCompletion,
   AfterAnswer,
   AfterClose,
+  NeverConnected,
   kMoments
 };
 
@@ -718,21 +720,25 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
       const std::shared_ptr<Call> connect = std::make_shared<Call>();
       const std::shared_ptr<nubo::testing::Gate> connected =
           std::make_shared<nubo::testing::Gate>();
-      ++tally->connects;
-      if (moment == InConnectCompletion) *holder = client;
-      client->asyncConnect(hosts[target], ports[target],
-                           [connect, tally, holder, connected](const boost::system::error_code&) {
-                             if (connect->calls.fetch_add(1) != 0) {
-                               ++tally->twice;
-                               return;
-                             }
-                             ++tally->connectsCompleted;
-                             tally->worstConnect.record(Clock::now() - connect->started);
-                             if (*holder && holder->use_count() == 1)
-                               ++tally->destroyedInCompletion;
-                             holder->reset();
-                             connected->open();
-                           });
+      if (moment == NeverConnected) {
+        connected->open();
+      } else {
+        ++tally->connects;
+        if (moment == InConnectCompletion) *holder = client;
+        client->asyncConnect(hosts[target], ports[target],
+                             [connect, tally, holder, connected](const boost::system::error_code&) {
+                               if (connect->calls.fetch_add(1) != 0) {
+                                 ++tally->twice;
+                                 return;
+                               }
+                               ++tally->connectsCompleted;
+                               tally->worstConnect.record(Clock::now() - connect->started);
+                               if (*holder && holder->use_count() == 1)
+                                 ++tally->destroyedInCompletion;
+                               holder->reset();
+                               connected->open();
+                             });
+      }
       const std::shared_ptr<Call> request = std::make_shared<Call>();
       const std::shared_ptr<nubo::testing::Gate> answered = std::make_shared<nubo::testing::Gate>();
       const bool sendRequest = moment != DuringConnect && moment != InConnectCompletion;
