@@ -276,13 +276,17 @@ bool sameEcho(const Json::Value& result, const Json::Value& args) {
 template <class Session>
 class Slot {
 public:
-  void publish(const Session& session) {
+  // Returns the session's generation.
+  std::uint64_t publish(const Session& session) {
+    std::uint64_t generation;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       session_ = session;
       ended_ = false;
+      generation = ++generation_;
     }
     changed_.notify_all();
+    return generation;
   }
   void clear() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -296,16 +300,23 @@ public:
     }
     changed_.notify_all();
   }
-  // The session to use; an empty one when stopping (or none came within
-  // the bound, which `timedOut` tells).
-  Session take(bool& timedOut) {
+  // The session to use, a later one than `generation` when `next` (the
+  // caller saw its connection end); an empty one when stopping (or none came
+  // within the bound, which `timedOut` tells).
+  Session take(bool& timedOut, std::uint64_t& generation, bool next) {
     std::unique_lock<std::mutex> lock(mutex_);
-    timedOut = !changed_.wait_for(lock, kCallBound, [this] { return stopping_ || present_(); });
+    timedOut = !changed_.wait_for(lock, kCallBound, [&] {
+      return stopping_ || (present_() && (!next || generation_ > generation));
+    });
+    generation = generation_;
     return stopping_ ? Session() : session_;
   }
-  void signalEnded() {
+  // The connection of the session of `generation` ended; a late completion
+  // of an earlier session's does not count.
+  void signalEnded(std::uint64_t generation) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (generation != generation_) return;
       ended_ = true;
     }
     changed_.notify_all();
@@ -325,6 +336,7 @@ private:
   Session session_;
   bool ended_ = false;
   bool stopping_ = false;
+  std::uint64_t generation_ = 0;
 };
 
 template <>
@@ -383,9 +395,13 @@ std::size_t oversizedBudget() { return 1 + static_cast<std::size_t>(settings().s
 void echoWorker(int index, Slot<ClientPtr>& slot, const std::shared_ptr<Tally>& tally,
                 std::atomic<bool>& stuck) {
   const std::shared_ptr<Allowance> allowance = std::make_shared<Allowance>(kInFlightPerThread);
+  // Set by a completion that saw the connection end: the thread then waits
+  // for the next client instead of spinning on a failed one.
+  const std::shared_ptr<std::atomic<bool> > sawEnd = std::make_shared<std::atomic<bool> >(false);
+  std::uint64_t generation = 0;
   for (std::uint32_t n = 0;; ++n) {
     bool timedOut = false;
-    ClientPtr client = slot.take(timedOut);
+    ClientPtr client = slot.take(timedOut, generation, sawEnd->exchange(false));
     if (timedOut) stuck = true;
     if (!client) break;
     if (!allowance->take(kCallBound)) {
@@ -400,12 +416,15 @@ void echoWorker(int index, Slot<ClientPtr>& slot, const std::shared_ptr<Tally>& 
     Slot<ClientPtr>* const signal = &slot;
     client->asyncRequest<Json::Value>(
         "soak_echo", args,
-        [call, tally, allowance, signal](const boost::system::error_code& error,
-                                         const Json::Value& result) {
+        [call, tally, allowance, signal, sawEnd, generation](const boost::system::error_code& error,
+                                                             const Json::Value& result) {
           if (!tally->complete(*call, kCallBound)) return;
           if (error) {
             ++tally->failed;
-            if (endsConnection(error)) signal->signalEnded();
+            if (endsConnection(error)) {
+              *sawEnd = true;
+              signal->signalEnded(generation);
+            }
           } else if (!sameEcho(result, call->expected)) {
             ++tally->mismatched;
           } else {
@@ -488,21 +507,24 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneClient) {
       const bool early = random() % 3 == 0;
       // Requests made before the connect are queued and written once it
       // succeeds.
-      if (early) slot.publish(client);
+      const std::shared_ptr<std::atomic<std::uint64_t> > generation =
+          std::make_shared<std::atomic<std::uint64_t> >(0);
+      if (early) *generation = slot.publish(client);
       const std::shared_ptr<Call> connect = std::make_shared<Call>();
       ++tally->connects;
       Slot<ClientPtr>* const signal = &slot;
-      client->asyncConnect(chaos.host(), chaos.port(),
-                           [connect, tally, signal](const boost::system::error_code& error) {
-                             if (connect->calls.fetch_add(1) != 0) {
-                               ++tally->twice;
-                               return;
-                             }
-                             ++tally->connectsCompleted;
-                             tally->worstConnect.record(Clock::now() - connect->started);
-                             if (error) signal->signalEnded();
-                           });
-      if (!early) slot.publish(client);
+      client->asyncConnect(
+          chaos.host(), chaos.port(),
+          [connect, tally, signal, generation](const boost::system::error_code& error) {
+            if (connect->calls.fetch_add(1) != 0) {
+              ++tally->twice;
+              return;
+            }
+            ++tally->connectsCompleted;
+            tally->worstConnect.record(Clock::now() - connect->started);
+            if (error) signal->signalEnded(*generation);
+          });
+      if (!early) *generation = slot.publish(client);
       // Ended at once (while it connects), or after a while, or when it
       // failed by itself.
       const int lifeMs = random() % 8 == 0 ? 0 : static_cast<int>(random() % kEpochMaxMs);
@@ -567,16 +589,18 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneFacade) {
     std::vector<std::thread> workers;
     for (int i = 0; i < kThreads; ++i) {
       workers.emplace_back([&] {
+        std::uint64_t generation = 0;
+        bool ended = false;
         for (;;) {
           bool timedOut = false;
-          PlatformSession session = slot.take(timedOut);
+          PlatformSession session = slot.take(timedOut, generation, ended);
           if (timedOut) stuck = true;
           if (!session.platform) break;
           CorvantaCorePlatform platform = *session.platform;
           session.platform.reset();
           const Clock::time_point start = Clock::now();
           ++tally->issued;
-          bool ended = false;
+          ended = false;
           try {
             const nubo::core::Pose got = platform.getPose();
             ++tally->succeeded;
@@ -597,7 +621,7 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneFacade) {
           ++tally->completed;
           if (ended) {
             ++tally->failed;
-            slot.signalEnded();
+            slot.signalEnded(generation);
           }
           tally->worstCall.record(took);
           if (took > kFacadeCallBound) ++tally->late;
