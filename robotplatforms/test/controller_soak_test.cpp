@@ -376,6 +376,13 @@ void printCounts(const ChaosController::Counts& c) {
   std::fflush(stdout);
 }
 
+// The slowest connect and destruction stayed within the bound.
+void expectWithinBound(const Tally& t) {
+  const double bound = static_cast<double>(kCallBound.count());
+  EXPECT_LT(t.worstConnect.milliseconds(), bound) << "a connect took too long";
+  EXPECT_LT(t.worstDestroy.milliseconds(), bound) << "a destruction took too long";
+}
+
 void expectClean(const Tally& t) {
   EXPECT_EQ(t.issued.load(), t.completed.load()) << "requests never completed";
   EXPECT_EQ(0u, t.twice.load()) << "requests completed twice";
@@ -383,6 +390,7 @@ void expectClean(const Tally& t) {
   EXPECT_EQ(0u, t.mismatched.load()) << "requests completed with another request's result";
   EXPECT_EQ(t.connects.load(), t.connectsCompleted.load()) << "connects never completed";
   EXPECT_GT(t.succeeded.load(), 0u) << "no request ever succeeded";
+  expectWithinBound(t);
 }
 
 std::size_t oversizedFrame() { return CorvantaTcpConnection::kDefaultMaxFrameSize + 64; }
@@ -664,6 +672,7 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneFacade) {
   EXPECT_EQ(0u, tally->late.load())
       << "calls took longer than " << kFacadeCallBound.count() << " ms";
   EXPECT_GT(tally->succeeded.load(), 0u);
+  expectWithinBound(*tally);
   expectBackTo(before);
 }
 
@@ -825,8 +834,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
   EXPECT_EQ(0u, tally->twice.load());
   EXPECT_EQ(0u, tally->late.load());
   EXPECT_EQ(tally->connects.load(), tally->connectsCompleted.load());
-  EXPECT_LT(tally->worstDestroy.microseconds(),
-            std::chrono::duration_cast<std::chrono::microseconds>(kCallBound).count());
+  expectWithinBound(*tally);
   expectBackTo(before);
 }
 
