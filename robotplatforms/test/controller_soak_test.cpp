@@ -61,7 +61,7 @@ typedef std::chrono::steady_clock Clock;
 
 const int kThreads = 32;
 // Requests one thread keeps in flight at most.
-const int kInFlightPerThread = 4;
+const int kInFlightPerThread = 16;
 // The bound of every call and every completion: far beyond what any of them
 // needs (the longest, a silent request, lasts until its connection ends).
 const std::chrono::milliseconds kCallBound(20000);
@@ -408,12 +408,18 @@ void echoWorker(int index, Slot<ClientPtr>& slot, const std::shared_ptr<Tally>& 
   const std::shared_ptr<std::atomic<bool> > sawEnd = std::make_shared<std::atomic<bool> >(false);
   std::uint64_t generation = 0;
   for (std::uint32_t n = 0;; ++n) {
+    // The allowance first: a thread holds the client only while it makes a
+    // request, never while it waits, so that the soak's own release of the
+    // client is (often) the last.
+    if (!allowance->take(kCallBound)) {
+      stuck = true;
+      break;
+    }
     bool timedOut = false;
     ClientPtr client = slot.take(timedOut, generation, sawEnd->exchange(false));
     if (timedOut) stuck = true;
-    if (!client) break;
-    if (!allowance->take(kCallBound)) {
-      stuck = true;
+    if (!client) {
+      allowance->give();
       break;
     }
     Json::Value args(Json::objectValue);
