@@ -396,6 +396,35 @@ void expectClean(const Tally& t) {
 std::size_t oversizedFrame() { return CorvantaTcpConnection::kDefaultMaxFrameSize + 64; }
 std::size_t oversizedBudget() { return 1 + static_cast<std::size_t>(settings().seconds / 20); }
 
+// A reference to a client that a completion releases, perhaps the last one:
+// the client is then destroyed on the thread of that completion.
+class Holder {
+public:
+  void hold(const ClientPtr& client) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    client_ = client;
+  }
+  // Releases the reference (outside the lock); true when it was the last.
+  bool release() {
+    ClientPtr last;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      last.swap(client_);
+    }
+    const bool wasLast = last && last.use_count() == 1;
+    last.reset();
+    return wasLast;
+  }
+  bool empty() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !client_;
+  }
+
+private:
+  mutable std::mutex mutex_;
+  ClientPtr client_;
+};
+
 // ---- Chaos: 32 threads over one client ------------------------------------------------------
 
 // Sends "soak_echo" requests over whatever client the slot holds, at most
@@ -465,7 +494,8 @@ void endClient(ClientPtr& client, std::mt19937& random, const std::shared_ptr<Ta
     case 2: {
       // The last reference lives in a request's completion, which runs on
       // the client's own thread once the close below (or an answer) ends it.
-      const std::shared_ptr<ClientPtr> holder = std::make_shared<ClientPtr>(client);
+      const std::shared_ptr<Holder> holder = std::make_shared<Holder>();
+      holder->hold(client);
       const std::shared_ptr<Call> call = std::make_shared<Call>();
       ++tally->issued;
       client->asyncRequest<Json::Value>(
@@ -473,8 +503,7 @@ void endClient(ClientPtr& client, std::mt19937& random, const std::shared_ptr<Ta
           [holder, call, tally](const boost::system::error_code& error, const Json::Value&) {
             if (!tally->complete(*call, kCallBound)) return;
             ++(error ? tally->failed : tally->succeeded);
-            if (holder->use_count() == 1) ++tally->destroyedInCompletion;
-            holder->reset();
+            if (holder->release()) ++tally->destroyedInCompletion;
           });
       // Without an answer the holder would keep the client for good: it is
       // closed now or at the next connection's end.
@@ -684,8 +713,12 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneFacade) {
 
 // ---- Connect / request / destroy cycles ------------------------------------------------------
 
-enum Target { LivePeer, RefusingPeer, StalledPeer, kTargets };
-const char* const kTargetNames[] = {"live", "refusing", "stalled"};
+// The live controller is also reached by name ("localhost"), through the
+// look-up thread, which a client destroyed meanwhile abandons.
+enum Target { LivePeer, LiveByName, RefusingPeer, StalledPeer, kTargets };
+const char* const kTargetNames[] = {"live", "live by name", "refusing", "stalled"};
+
+bool isLive(Target target) { return target == LivePeer || target == LiveByName; }
 
 // When the client goes: right after the connect starts, with a request
 // pending, inside the connect's completion, inside a request's completion,
@@ -707,7 +740,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
   const Resources before = baseline();
   const std::shared_ptr<Tally> tally = std::make_shared<Tally>();
   std::mt19937 random(seed);
-  std::uint64_t cycles[kTargets] = {0, 0, 0};
+  std::uint64_t cycles[kTargets] = {0, 0, 0, 0};
   std::uint64_t facadeCycles = 0;
   Worst worstFacadeConnect[kTargets];
   {
@@ -722,8 +755,9 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
     RefusingPort refusing;
     StalledListener stalled;
     ASSERT_TRUE(stalled.stalled()) << "the stalled listener did not stall a connect";
-    const std::string hosts[kTargets] = {live.host(), refusing.host(), stalled.host()};
-    const std::uint16_t ports[kTargets] = {live.port(), refusing.port(), stalled.port()};
+    const std::string hosts[kTargets] = {live.host(), "localhost", refusing.host(), stalled.host()};
+    const std::uint16_t ports[kTargets] = {live.port(), live.port(), refusing.port(),
+                                           stalled.port()};
 
     const Clock::time_point end = Clock::now() + soakLength();
     for (std::uint64_t cycle = 0; Clock::now() < end; ++cycle) {
@@ -737,7 +771,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
         try {
           CorvantaCorePlatform platform =
               CorvantaCorePlatform::connect(hosts[target], ports[target], timeoutMs);
-          EXPECT_EQ(LivePeer, target) << "connected to the " << kTargetNames[target] << " port";
+          EXPECT_TRUE(isLive(target)) << "connected to the " << kTargetNames[target] << " port";
           EXPECT_EQ(1.5, platform.getPose().x());
           if (random() % 2 == 0) platform.disconnect();
         } catch (const nubo::robot_platforms::ConnectionTimeOutException&) {
@@ -755,7 +789,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
 
       const Moment moment = static_cast<Moment>(random() % kMoments);
       ClientPtr client = boost::make_shared<CorvantaTcpClient>();
-      const std::shared_ptr<ClientPtr> holder = std::make_shared<ClientPtr>();
+      const std::shared_ptr<Holder> holder = std::make_shared<Holder>();
       const std::shared_ptr<Call> connect = std::make_shared<Call>();
       const std::shared_ptr<nubo::testing::Gate> connected =
           std::make_shared<nubo::testing::Gate>();
@@ -763,7 +797,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
         connected->open();
       } else {
         ++tally->connects;
-        if (moment == InConnectCompletion) *holder = client;
+        if (moment == InConnectCompletion) holder->hold(client);
         client->asyncConnect(hosts[target], ports[target],
                              [connect, tally, holder, connected](const boost::system::error_code&) {
                                if (connect->calls.fetch_add(1) != 0) {
@@ -772,9 +806,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
                                }
                                ++tally->connectsCompleted;
                                tally->worstConnect.record(Clock::now() - connect->started);
-                               if (*holder && holder->use_count() == 1)
-                                 ++tally->destroyedInCompletion;
-                               holder->reset();
+                               if (holder->release()) ++tally->destroyedInCompletion;
                                connected->open();
                              });
       }
@@ -782,7 +814,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
       const std::shared_ptr<nubo::testing::Gate> answered = std::make_shared<nubo::testing::Gate>();
       const bool sendRequest = moment != DuringConnect && moment != InConnectCompletion;
       if (sendRequest) {
-        if (moment == InRequestCompletion) *holder = client;
+        if (moment == InRequestCompletion) holder->hold(client);
         ++tally->issued;
         client->asyncRequest<Json::Value>(
             "soak_echo", Json::Value(),
@@ -790,8 +822,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
                                                const Json::Value&) {
               if (!tally->complete(*request, kCallBound)) return;
               ++(error ? tally->failed : tally->succeeded);
-              if (*holder && holder->use_count() == 1) ++tally->destroyedInCompletion;
-              holder->reset();
+              if (holder->release()) ++tally->destroyedInCompletion;
               answered->open();
             });
       }
@@ -823,16 +854,19 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
       if (sendRequest) {
         EXPECT_TRUE(answered->wait(kCallBound)) << kTargetNames[target];
       }
-      EXPECT_TRUE(waitUntil([&] { return !*holder; }));
+      EXPECT_TRUE(waitUntil([&] { return holder->empty(); }));
     }
   }
   std::printf(
-      "soak cycles: %llu live, %llu refusing, %llu stalled (%llu of them through the "
-      "facade); worst facade connect: live %.1f ms, refusing %.1f ms, stalled %.1f ms\n",
+      "soak cycles: %llu live, %llu live by name, %llu refusing, %llu stalled (%llu of them "
+      "through the facade); worst facade connect: live %.1f ms, by name %.1f ms, refusing "
+      "%.1f ms, stalled %.1f ms\n",
       static_cast<unsigned long long>(cycles[LivePeer]),
+      static_cast<unsigned long long>(cycles[LiveByName]),
       static_cast<unsigned long long>(cycles[RefusingPeer]),
       static_cast<unsigned long long>(cycles[StalledPeer]),
       static_cast<unsigned long long>(facadeCycles), worstFacadeConnect[LivePeer].milliseconds(),
+      worstFacadeConnect[LiveByName].milliseconds(),
       worstFacadeConnect[RefusingPeer].milliseconds(),
       worstFacadeConnect[StalledPeer].milliseconds());
   printTally("cycles", *tally);
