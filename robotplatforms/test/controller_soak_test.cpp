@@ -139,11 +139,12 @@ Resources baseline() {
     fake.respondToOthers([](const Json::Value& request) {
       return FakeReply::raw("corrupt\r\n\r\n").then(FakeReply::result(request, Json::Value(1)));
     });
-    const ClientPtr client = boost::make_shared<CorvantaTcpClient>();
+    // The boxes outlive the client, whose thread records into them.
     nubo::testing::CompletionBox<> connected;
+    nubo::testing::CompletionBox<Json::Value> answered;
+    const ClientPtr client = boost::make_shared<CorvantaTcpClient>();
     client->asyncConnect(fake.host(), fake.port(), connected.callback());
     EXPECT_TRUE(connected.wait());
-    nubo::testing::CompletionBox<Json::Value> answered;
     client->asyncDiagnosisRequest("warmup", Json::Value(), answered.callback());
     EXPECT_TRUE(answered.wait());
   }

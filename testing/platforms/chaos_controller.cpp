@@ -108,7 +108,7 @@ FakeReply ChaosController::respond_(const Json::Value& request) {
   const std::string reply = frameText(replyEnvelope(request, resultFor_(request)));
   int draw = static_cast<int>(random_() % 1000);
 
-  if (draw < odds_.oversized && oversizedLeft_ > 0) {
+  if (draw < odds_.oversized && oversizedLeft_ > 0 && counts_.requests > odds_.oversizedAfter) {
     --oversizedLeft_;
     ++counts_.oversized;
     // No terminator anywhere: the client has to give up on the frame.

@@ -37,6 +37,9 @@ public:
     int delay = 15;     // the writer stalls up to 10 ms, then replies
     int close = 5;      // the reply (or not), then the connection is closed
     int oversized = 2;  // an unterminated frame longer than oversizedBytes
+    // Oversized frames only after this many requests: each keeps the writer
+    // busy a while, most of a short run under a sanitizer.
+    std::size_t oversizedAfter = 2000;
   };
 
   // What was injected so far.
