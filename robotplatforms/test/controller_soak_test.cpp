@@ -228,7 +228,7 @@ struct Tally {
 // A thread's allowance of requests in flight.
 class Allowance {
 public:
-  explicit Allowance(int size) : left_(size) {}
+  explicit Allowance(int size) : size_(size), left_(size) {}
   // False when none came free within the bound.
   bool take(std::chrono::milliseconds bound) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -236,21 +236,26 @@ public:
     --left_;
     return true;
   }
+  // Wakes the thread only when it may be waiting: for the first free
+  // request, or for all of them (waitFull).
   void give() {
+    bool wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++left_;
+      wake = left_ == 1 || left_ == size_;
     }
-    freed_.notify_all();
+    if (wake) freed_.notify_all();
   }
-  bool waitFull(int size, std::chrono::milliseconds bound) {
+  bool waitFull(std::chrono::milliseconds bound) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return freed_.wait_for(lock, bound, [&] { return left_ == size; });
+    return freed_.wait_for(lock, bound, [&] { return left_ == size_; });
   }
 
 private:
   std::mutex mutex_;
   std::condition_variable freed_;
+  const int size_;
   int left_;
 };
 
@@ -428,57 +433,92 @@ private:
 
 // ---- Chaos: 32 threads over one client ------------------------------------------------------
 
+// What one echo request needs: the client it is made on (weakly, for a
+// follow-up made inside its completion) and where its outcome goes.
+struct EchoContext {
+  std::shared_ptr<Tally> tally;
+  std::shared_ptr<Allowance> allowance;
+  std::shared_ptr<std::atomic<bool> > sawEnd;
+  Slot<ClientPtr>* slot;
+  std::uint64_t generation;
+};
+
+// Sends one "soak_echo" request and checks its completion. With `followUp`,
+// a completion that succeeded makes one more request on the same client from
+// inside itself (on the client's thread), which may then hold the client's
+// last reference; the allowance comes back with the last of the two.
+void sendEcho(const ClientPtr& client, const EchoContext& context, int index, std::uint32_t n,
+              bool followUp) {
+  Json::Value args(Json::objectValue);
+  args["thread"] = index;
+  args["n"] = static_cast<int>(n);
+  const std::shared_ptr<Call> call = std::make_shared<Call>(args);
+  ++context.tally->issued;
+  const boost::weak_ptr<CorvantaTcpClient> weak(client);
+  client->asyncRequest<Json::Value>(
+      "soak_echo", args,
+      [call, context, weak, index, n, followUp](const boost::system::error_code& error,
+                                                const Json::Value& result) {
+        Tally& tally = *context.tally;
+        if (!tally.complete(*call, kCallBound)) return;
+        bool again = false;
+        if (error) {
+          ++tally.failed;
+          if (endsConnection(error)) {
+            *context.sawEnd = true;
+            context.slot->signalEnded(context.generation);
+          }
+        } else if (!sameEcho(result, call->expected)) {
+          ++tally.mismatched;
+        } else {
+          ++tally.succeeded;
+          again = followUp;
+        }
+        if (again) {
+          if (const ClientPtr same = weak.lock()) {
+            sendEcho(same, context, index, n + 0x40000000u, false);
+            return;
+          }
+        }
+        context.allowance->give();
+      });
+}
+
 // Sends "soak_echo" requests over whatever client the slot holds, at most
-// kInFlightPerThread at a time, and checks each completion.
-void echoWorker(int index, Slot<ClientPtr>& slot, const std::shared_ptr<Tally>& tally,
-                std::atomic<bool>& stuck) {
-  const std::shared_ptr<Allowance> allowance = std::make_shared<Allowance>(kInFlightPerThread);
+// kInFlightPerThread at a time; now and then one follows up from inside its
+// completion, or the thread closes the client under the others.
+void echoWorker(int index, std::uint32_t seed, Slot<ClientPtr>& slot,
+                const std::shared_ptr<Tally>& tally, std::atomic<bool>& stuck) {
+  std::mt19937 random(seed + static_cast<std::uint32_t>(index));
+  EchoContext context;
+  context.tally = tally;
+  context.allowance = std::make_shared<Allowance>(kInFlightPerThread);
   // Set by a completion that saw the connection end: the thread then waits
   // for the next client instead of spinning on a failed one.
-  const std::shared_ptr<std::atomic<bool> > sawEnd = std::make_shared<std::atomic<bool> >(false);
-  std::uint64_t generation = 0;
+  context.sawEnd = std::make_shared<std::atomic<bool> >(false);
+  context.slot = &slot;
+  context.generation = 0;
   for (std::uint32_t n = 0;; ++n) {
     // The allowance first: a thread holds the client only while it makes a
     // request, never while it waits, so that the soak's own release of the
     // client is (often) the last.
-    if (!allowance->take(kCallBound)) {
+    if (!context.allowance->take(kCallBound)) {
       stuck = true;
       break;
     }
     bool timedOut = false;
-    ClientPtr client = slot.take(timedOut, generation, sawEnd->exchange(false));
+    ClientPtr client = slot.take(timedOut, context.generation, context.sawEnd->exchange(false));
     if (timedOut) stuck = true;
     if (!client) {
-      allowance->give();
+      context.allowance->give();
       break;
     }
-    Json::Value args(Json::objectValue);
-    args["thread"] = index;
-    args["n"] = static_cast<int>(n);
-    const std::shared_ptr<Call> call = std::make_shared<Call>(args);
-    ++tally->issued;
-    Slot<ClientPtr>* const signal = &slot;
-    client->asyncRequest<Json::Value>(
-        "soak_echo", args,
-        [call, tally, allowance, signal, sawEnd, generation](const boost::system::error_code& error,
-                                                             const Json::Value& result) {
-          if (!tally->complete(*call, kCallBound)) return;
-          if (error) {
-            ++tally->failed;
-            if (endsConnection(error)) {
-              *sawEnd = true;
-              signal->signalEnded(generation);
-            }
-          } else if (!sameEcho(result, call->expected)) {
-            ++tally->mismatched;
-          } else {
-            ++tally->succeeded;
-          }
-          allowance->give();
-        });
+    const std::uint32_t draw = random() % 4000;
+    sendEcho(client, context, index, n, draw < 200);
+    if (draw == 4000 - 1) client->close();
     client.reset();
   }
-  if (!allowance->waitFull(kInFlightPerThread, kCallBound)) stuck = true;
+  if (!context.allowance->waitFull(kCallBound)) stuck = true;
 }
 
 // Ends the connection in one of the ways a user may, at the moment the
@@ -542,7 +582,8 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneClient) {
     Slot<ClientPtr> slot;
     std::vector<std::thread> workers;
     for (int i = 0; i < kThreads; ++i) {
-      workers.emplace_back([i, &slot, tally, &stuck] { echoWorker(i, slot, tally, stuck); });
+      workers.emplace_back(
+          [i, seed, &slot, tally, &stuck] { echoWorker(i, seed, slot, tally, stuck); });
     }
     std::vector<boost::weak_ptr<CorvantaTcpClient> > handedOff;
     const Clock::time_point end = Clock::now() + soakLength();
