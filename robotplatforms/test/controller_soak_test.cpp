@@ -4,7 +4,9 @@
 //
 // NBSDK_SOAK_SECONDS sets each test's length (3 s by default, for CI);
 // NBSDK_SOAK_SEED sets the seed of every random choice (printed by each run
-// so that a failure can be replayed).
+// so that a failure can be replayed: the same seed makes the same choices,
+// the controller's in the order the requests reach it; the threads' timing
+// still varies from run to run).
 
 #include <dirent.h>
 
@@ -18,7 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,7 +51,6 @@ using nubo::robot_platforms::detail::CorvantaTcpConnection;
 using nubo::testing::ChaosController;
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
-using nubo::testing::kGenerousWait;
 using nubo::testing::RefusingPort;
 using nubo::testing::StalledListener;
 using nubo::testing::waitUntil;
@@ -96,7 +96,7 @@ const SoakSettings& settings() {
 // The seed of one test: the run's seed mixed with the test's own number.
 std::uint32_t testSeed(std::uint32_t salt) {
   const std::uint32_t seed = settings().seed;
-  std::printf("soak: NBSDK_SOAK_SECONDS=%g NBSDK_SOAK_SEED=%u (set both to replay this run)\n",
+  std::printf("soak: NBSDK_SOAK_SECONDS=%g NBSDK_SOAK_SEED=%u (set both to replay the run)\n",
               settings().seconds, seed);
   std::fflush(stdout);
   return seed * 2654435761u + salt;
