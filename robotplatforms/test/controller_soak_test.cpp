@@ -756,9 +756,10 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneFacade) {
 // ---- Connect / request / destroy cycles ------------------------------------------------------
 
 // The live controller is also reached by name ("localhost"), through the
-// look-up thread, which a client destroyed meanwhile abandons.
-enum Target { LivePeer, LiveByName, RefusingPeer, StalledPeer, kTargets };
-const char* const kTargetNames[] = {"live", "live by name", "refusing", "stalled"};
+// look-up thread, which a client destroyed meanwhile abandons. The closing
+// peer accepts and at once shuts the connection down.
+enum Target { LivePeer, LiveByName, RefusingPeer, StalledPeer, ClosingPeer, kTargets };
+const char* const kTargetNames[] = {"live", "live by name", "refusing", "stalled", "closing"};
 
 bool isLive(Target target) { return target == LivePeer || target == LiveByName; }
 
@@ -782,7 +783,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
   const Resources before = baseline();
   const std::shared_ptr<Tally> tally = std::make_shared<Tally>();
   std::mt19937 random(seed);
-  std::uint64_t cycles[kTargets] = {0, 0, 0, 0};
+  std::uint64_t cycles[kTargets] = {0, 0, 0, 0, 0};
   std::uint64_t facadeCycles = 0;
   Worst worstFacadeConnect[kTargets];
   {
@@ -797,9 +798,16 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
     RefusingPort refusing;
     StalledListener stalled;
     ASSERT_TRUE(stalled.stalled()) << "the stalled listener did not stall a connect";
-    const std::string hosts[kTargets] = {live.host(), "localhost", refusing.host(), stalled.host()};
+    nubo::testing::LoopbackServer closing("127.0.0.1", 0);
+    nubo::testing::LoopbackServer::Events closingEvents;
+    closingEvents.accepted = [&closing](const nubo::testing::LoopbackServer::ConnectionPtr& c) {
+      closing.drop(c);
+    };
+    closing.start(closingEvents, nubo::testing::LoopbackServer::Watch);
+    const std::string hosts[kTargets] = {live.host(), "localhost", refusing.host(), stalled.host(),
+                                         closing.host()};
     const std::uint16_t ports[kTargets] = {live.port(), live.port(), refusing.port(),
-                                           stalled.port()};
+                                           stalled.port(), closing.port()};
 
     const Clock::time_point end = Clock::now() + soakLength();
     for (std::uint64_t cycle = 0; Clock::now() < end; ++cycle) {
@@ -813,8 +821,13 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
         try {
           CorvantaCorePlatform platform =
               CorvantaCorePlatform::connect(hosts[target], ports[target], timeoutMs);
-          EXPECT_TRUE(isLive(target)) << "connected to the " << kTargetNames[target] << " port";
-          EXPECT_EQ(1.5, platform.getPose().x());
+          if (target == ClosingPeer) {
+            // Connected, then the end of the stream: the request fails.
+            EXPECT_THROW(platform.getPose(), nubo::system::detail::ExceptionBase);
+          } else {
+            EXPECT_TRUE(isLive(target)) << "connected to the " << kTargetNames[target] << " port";
+            EXPECT_EQ(1.5, platform.getPose().x());
+          }
           if (random() % 2 == 0) platform.disconnect();
         } catch (const nubo::robot_platforms::ConnectionTimeOutException&) {
           EXPECT_EQ(StalledPeer, target)
@@ -900,17 +913,19 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
     }
   }
   std::printf(
-      "soak cycles: %llu live, %llu live by name, %llu refusing, %llu stalled (%llu of them "
-      "through the facade); worst facade connect: live %.1f ms, by name %.1f ms, refusing "
-      "%.1f ms, stalled %.1f ms\n",
+      "soak cycles: %llu live, %llu live by name, %llu refusing, %llu stalled, %llu closing "
+      "(%llu of them through the facade); worst facade connect and request: live %.1f ms, by "
+      "name %.1f ms, refusing %.1f ms, stalled %.1f ms, closing %.1f ms\n",
       static_cast<unsigned long long>(cycles[LivePeer]),
       static_cast<unsigned long long>(cycles[LiveByName]),
       static_cast<unsigned long long>(cycles[RefusingPeer]),
       static_cast<unsigned long long>(cycles[StalledPeer]),
+      static_cast<unsigned long long>(cycles[ClosingPeer]),
       static_cast<unsigned long long>(facadeCycles), worstFacadeConnect[LivePeer].milliseconds(),
       worstFacadeConnect[LiveByName].milliseconds(),
       worstFacadeConnect[RefusingPeer].milliseconds(),
-      worstFacadeConnect[StalledPeer].milliseconds());
+      worstFacadeConnect[StalledPeer].milliseconds(),
+      worstFacadeConnect[ClosingPeer].milliseconds());
   printTally("cycles", *tally);
   EXPECT_EQ(tally->issued.load(), tally->completed.load()) << "requests never completed";
   EXPECT_EQ(0u, tally->twice.load());
