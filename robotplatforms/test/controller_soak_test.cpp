@@ -757,9 +757,15 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneFacade) {
 
 // The live controller is also reached by name ("localhost"), through the
 // look-up thread, which a client destroyed meanwhile abandons. The closing
-// peer accepts and at once shuts the connection down.
-enum Target { LivePeer, LiveByName, RefusingPeer, StalledPeer, ClosingPeer, kTargets };
-const char* const kTargetNames[] = {"live", "live by name", "refusing", "stalled", "closing"};
+// peer accepts and at once shuts the connection down; the deaf one accepts
+// and never reads, so that a large request fills the socket and stays
+// unsent.
+enum Target { LivePeer, LiveByName, RefusingPeer, StalledPeer, ClosingPeer, DeafPeer, kTargets };
+const char* const kTargetNames[] = {"live",    "live by name", "refusing",
+                                    "stalled", "closing",      "deaf"};
+
+// Whether a request made on a connection to `target` ends by itself.
+bool requestEnds(int target) { return target != StalledPeer && target != DeafPeer; }
 
 bool isLive(Target target) { return target == LivePeer || target == LiveByName; }
 
@@ -783,7 +789,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
   const Resources before = baseline();
   const std::shared_ptr<Tally> tally = std::make_shared<Tally>();
   std::mt19937 random(seed);
-  std::uint64_t cycles[kTargets] = {0, 0, 0, 0, 0};
+  std::uint64_t cycles[kTargets] = {0, 0, 0, 0, 0, 0};
   std::uint64_t facadeCycles = 0;
   Worst worstFacadeConnect[kTargets];
   {
@@ -804,16 +810,20 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
       closing.drop(c);
     };
     closing.start(closingEvents, nubo::testing::LoopbackServer::Watch);
-    const std::string hosts[kTargets] = {live.host(), "localhost", refusing.host(), stalled.host(),
-                                         closing.host()};
-    const std::uint16_t ports[kTargets] = {live.port(), live.port(), refusing.port(),
-                                           stalled.port(), closing.port()};
+    // Its connections stay open, unread, until the server goes.
+    nubo::testing::LoopbackServer deaf("127.0.0.1", 0);
+    deaf.start(nubo::testing::LoopbackServer::Events(), nubo::testing::LoopbackServer::HandOff);
+    const std::string hosts[kTargets] = {live.host(),    "localhost",    refusing.host(),
+                                         stalled.host(), closing.host(), deaf.host()};
+    const std::uint16_t ports[kTargets] = {live.port(),    live.port(),    refusing.port(),
+                                           stalled.port(), closing.port(), deaf.port()};
 
     const Clock::time_point end = Clock::now() + soakLength();
     for (std::uint64_t cycle = 0; Clock::now() < end; ++cycle) {
       const Target target = static_cast<Target>(random() % kTargets);
       ++cycles[target];
-      if (random() % 8 == 0) {
+      // (A facade request to the deaf peer would wait its full 30 s.)
+      if (random() % 8 == 0 && target != DeafPeer) {
         // Through the facade: connect returns or throws within its time-out.
         ++facadeCycles;
         const int timeoutMs = 100 + static_cast<int>(random() % 200);
@@ -871,8 +881,13 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
       if (sendRequest) {
         if (moment == InRequestCompletion) holder->hold(client);
         ++tally->issued;
+        // To the deaf peer, up to 4 MiB: more than the socket takes unread.
+        Json::Value args(Json::objectValue);
+        if (target == DeafPeer && random() % 2 == 0) {
+          args["blob"] = std::string(1 + random() % (4u << 20), 'b');
+        }
         client->asyncRequest<Json::Value>(
-            "soak_echo", Json::Value(),
+            "soak_echo", args,
             [request, tally, holder, answered](const boost::system::error_code& error,
                                                const Json::Value&) {
               if (!tally->complete(*request, kCallBound)) return;
@@ -883,9 +898,9 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
       }
       switch (moment) {
         case AfterAnswer:
-          // Only the live controller answers; elsewhere the request waits
-          // for the end of the connection attempt.
-          if (target != StalledPeer) {
+          // The live controller answers; the refusing and closing peers
+          // fail the request; the others keep it until the end.
+          if (requestEnds(target)) {
             EXPECT_TRUE(answered->wait(kCallBound));
           }
           break;
@@ -893,9 +908,11 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
           client->close();
           break;
         case InConnectCompletion:
-        case InRequestCompletion:
           // The stalled listener never completes the connect: ended here.
           if (target == StalledPeer) client->close();
+          break;
+        case InRequestCompletion:
+          if (!requestEnds(target)) client->close();
           break;
         default:
           break;
@@ -913,14 +930,16 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
     }
   }
   std::printf(
-      "soak cycles: %llu live, %llu live by name, %llu refusing, %llu stalled, %llu closing "
-      "(%llu of them through the facade); worst facade connect and request: live %.1f ms, by "
+      "soak cycles: %llu live, %llu live by name, %llu refusing, %llu stalled, %llu closing, "
+      "%llu deaf (%llu of them through the facade); worst facade connect and request: live %.1f "
+      "ms, by "
       "name %.1f ms, refusing %.1f ms, stalled %.1f ms, closing %.1f ms\n",
       static_cast<unsigned long long>(cycles[LivePeer]),
       static_cast<unsigned long long>(cycles[LiveByName]),
       static_cast<unsigned long long>(cycles[RefusingPeer]),
       static_cast<unsigned long long>(cycles[StalledPeer]),
       static_cast<unsigned long long>(cycles[ClosingPeer]),
+      static_cast<unsigned long long>(cycles[DeafPeer]),
       static_cast<unsigned long long>(facadeCycles), worstFacadeConnect[LivePeer].milliseconds(),
       worstFacadeConnect[LiveByName].milliseconds(),
       worstFacadeConnect[RefusingPeer].milliseconds(),
