@@ -772,7 +772,8 @@ bool isLive(Target target) { return target == LivePeer || target == LiveByName; 
 // When the client goes: right after the connect starts, with a request
 // pending, inside the connect's completion, inside a request's completion,
 // after a request completed, after close(), with a request made before any
-// connect (which then never starts).
+// connect (which then never starts), after a close() from another thread
+// that races the connect and the request.
 enum Moment {
   DuringConnect,
   RequestPending,
@@ -781,6 +782,7 @@ enum Moment {
   AfterAnswer,
   AfterClose,
   NeverConnected,
+  CloseRacingConnect,
   kMoments
 };
 
@@ -858,9 +860,20 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
       const std::shared_ptr<Call> connect = std::make_shared<Call>();
       const std::shared_ptr<nubo::testing::Gate> connected =
           std::make_shared<nubo::testing::Gate>();
+      // The other thread's close() starts with the connect.
+      nubo::testing::Gate go;
+      std::thread closer;
+      if (moment == CloseRacingConnect) {
+        const ClientPtr same = client;
+        closer = std::thread([same, &go] {
+          go.wait();
+          same->close();
+        });
+      }
       if (moment == NeverConnected) {
         connected->open();
       } else {
+        go.open();
         ++tally->connects;
         if (moment == InConnectCompletion) holder->hold(client);
         client->asyncConnect(hosts[target], ports[target],
@@ -917,6 +930,7 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
         default:
           break;
       }
+      if (closer.joinable()) closer.join();
       const Clock::time_point start = Clock::now();
       client.reset();
       tally->worstDestroy.record(Clock::now() - start);
