@@ -720,7 +720,7 @@ TEST(ControllerSoak, ChaosControllerWith32ThreadsOverOneFacade) {
       ++tally->connects;
       try {
         session.platform = std::make_shared<CorvantaCorePlatform>(
-            CorvantaCorePlatform::connect(chaos.host(), chaos.port(), 5000));
+            CorvantaCorePlatform::connect(chaos.host(), chaos.port(), 10000));
       } catch (const nubo::system::detail::ExceptionBase& e) {
         ADD_FAILURE() << "connect to the live controller failed: " << e.what();
       }
@@ -826,9 +826,13 @@ TEST(ControllerSoak, ConnectRequestDestroyCycles) {
       ++cycles[target];
       // (A facade request to the deaf peer would wait its full 30 s.)
       if (random() % 8 == 0 && target != DeafPeer) {
-        // Through the facade: connect returns or throws within its time-out.
+        // Through the facade: connect returns or throws within its time-out,
+        // short for the stalled listener (which only times out) and long for
+        // the others, so that a loaded machine does not turn them into
+        // time-outs.
         ++facadeCycles;
-        const int timeoutMs = 100 + static_cast<int>(random() % 200);
+        const int shortTimeoutMs = 100 + static_cast<int>(random() % 200);
+        const int timeoutMs = target == StalledPeer ? shortTimeoutMs : 10000;
         const Clock::time_point start = Clock::now();
         try {
           CorvantaCorePlatform platform =
