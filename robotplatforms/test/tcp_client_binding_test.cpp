@@ -180,6 +180,19 @@ TEST_F(CorvantaTcpClientConnectedTest, DestroyingTheClientCompletesPendingReques
   EXPECT_TRUE(fake.waitForDisconnects(1));
 }
 
+// No thread ever ran for a client that was never connected: its destructor
+// itself completes what was asked of it.
+TEST(CorvantaTcpClientTest, DestroyingAClientNeverConnectedCompletesItsRequests) {
+  boost::shared_ptr<Client> client = boost::make_shared<Client>();
+  const std::shared_ptr<Completion> pose = newCompletion();
+  client->asyncGetPose(recorder<Pose>(pose));
+  EXPECT_EQ(0, pose->calls());
+
+  client.reset();
+  EXPECT_EQ(1, pose->calls());
+  EXPECT_EQ(error_code(boost::asio::error::operation_aborted), pose->error());
+}
+
 // The last reference released inside a completion destroys the client on its
 // own thread; that must neither hang nor end the process.
 TEST_F(CorvantaTcpClientConnectedTest, ReleasedLastInsideItsOwnCompletion) {

@@ -88,7 +88,11 @@ Json::Value replyEnvelope(const Json::Value& request, const Json::Value& result)
 // ---------------------------------------------------------------------------
 
 FakeController::FakeController(const std::string& address, std::uint16_t port)
-    : server_(address, port), stopping_(false), writing_(false), responding_(0) {
+    : server_(address, port),
+      stopping_(false),
+      keepRequests_(true),
+      writing_(false),
+      responding_(0) {
   LoopbackServer::Events events;
   events.received = [this](const LoopbackServer::ConnectionPtr& connection, const char* data,
                            std::size_t size) { receive_(connection, data, size); };
@@ -136,6 +140,11 @@ void FakeController::send(const FakeReply& output) {
 void FakeController::closeConnections() {
   const std::vector<LoopbackServer::ConnectionPtr> open = server_.open();
   for (std::size_t i = 0; i < open.size(); ++i) enqueue_(open[i]->id(), FakeReply::close());
+}
+
+void FakeController::keepRequests(bool keep) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keepRequests_ = keep;
 }
 
 std::vector<Json::Value> FakeController::requests() const {
@@ -219,8 +228,10 @@ void FakeController::onFrame_(const LoopbackServer::ConnectionPtr& connection,
   Responder responder;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(request);
-    frames_.push_back(frame);
+    if (keepRequests_) {
+      requests_.push_back(request);
+      frames_.push_back(frame);
+    }
     std::map<std::string, Responder>::const_iterator found = responders_.find(command);
     responder = found != responders_.end() ? found->second : others_;
     if (responder) ++responding_;

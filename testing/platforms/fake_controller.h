@@ -100,6 +100,10 @@ public:
   void send(const FakeReply& output);
   // Closes every open connection.
   void closeConnections();
+  // Whether request frames are kept for requests(), frames() and
+  // waitForRequests() (they are by default); a long run turns it off so
+  // that memory stays flat.
+  void keepRequests(bool keep);
 
   // Request frames received so far, parsed (null for a frame that is not
   // JSON), and the same frames as text, terminator excluded.
@@ -145,6 +149,7 @@ private:
   bool stopping_;
   std::vector<Json::Value> requests_;
   std::vector<std::string> frames_;
+  bool keepRequests_;
   std::map<std::string, Responder> responders_;
   Responder others_;
   std::deque<Output> output_;

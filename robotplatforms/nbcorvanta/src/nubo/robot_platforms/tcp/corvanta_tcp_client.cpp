@@ -1,5 +1,7 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
 
+#include <boost/asio/error.hpp>
+
 #include "core/error_code.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
@@ -22,6 +24,9 @@ CorvantaTcpClient::~CorvantaTcpClient() {
   connection_->stop();
   // On the connection's own thread the engine detaches instead of joining.
   connection_->join();
+  // Requests that no thread will fail: those of a client that never
+  // connected (its thread never ran) are still pending here.
+  connection_->abortAll(boost::asio::error::operation_aborted);
 }
 
 void CorvantaTcpClient::asyncConnect(const std::string& host, int port,

@@ -50,8 +50,9 @@ public:
   // Creates the connection; no thread runs and no socket is open yet.
   CorvantaTcpClient();
   // Stops the connection (every pending request completes with
-  // boost::asio::error::operation_aborted) and waits for its thread to end.
-  // A host-name look-up still in progress is abandoned, never waited for.
+  // boost::asio::error::operation_aborted, also on a client that was never
+  // connected) and waits for its thread to end. A host-name look-up still in
+  // progress is abandoned, never waited for.
   ~CorvantaTcpClient() override;
 
   // Starts connecting to host:port and starts the connection's thread;
