@@ -1,0 +1,321 @@
+// The controller connection's receive path without a socket: the byte stream
+// is cut into frames by CorvantaTcpFrameBuffer (in chunks whose sizes the
+// input chooses), each frame is parsed as the connection parses it, read as a
+// reply envelope ("request_id", "result"), given its result code, and its
+// body is decoded as every result type a transport operation can ask for.
+//
+// Input: one byte seeding the chunk sizes (0: the whole stream in one
+// receive), one byte choosing the frame limit (0: the connection's default,
+// else that many times 4 bytes), then the byte stream.
+//
+// Properties:
+// - cutting in chunks gives the frames that cutting the whole stream at once
+//   gives, up to the first frame beyond the limit; the cutter refuses the
+//   stream exactly when such a frame exists, and never buffers more than the
+//   limit plus a partial terminator;
+// - nothing on the path throws: not the envelope reader, not the result code,
+//   not a decoder (a body that does not decode is error 9, parse invalid);
+// - an envelope read back from its own written form, or from its compact
+//   text, is the same envelope;
+// - every completion calls its callback exactly once, with the connection's
+//   error unchanged (and the body left unread) or with success or parse
+//   invalid.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <boost/optional.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/system/error_code.hpp>
+#include <json/json.h>
+
+#include "core/error_code.h"
+#include "fuzz_support.h"
+#include "json_support.h"
+#include "nubo/robot_platforms/tcp/corvanta_async_client.h"
+#include "nubo/robot_platforms/tcp/corvanta_tcp_connection.h"
+#include "nubo/robot_platforms/tcp/corvanta_tcp_frame_buffer.h"
+#include "nubo/robot_platforms/tcp/corvanta_tcp_message.h"
+#include "nubo/robot_platforms/tcp/response_handler.h"
+
+namespace {
+
+using boost::system::error_code;
+using nubo::robot_platforms::detail::CorvantaTcpConnection;
+using nubo::robot_platforms::detail::CorvantaTcpFrameBuffer;
+using nubo::robot_platforms::detail::CorvantaTcpRequest;
+using nubo::robot_platforms::detail::CorvantaTcpResponse;
+using nubo::robot_platforms::tcp_handle::detail::response_handler_;
+using nubo::system::util::Void;
+namespace json = nubo::system::serialization::json;
+namespace corvanta = nubo::robot_platforms::corvanta;
+namespace lp = nubo::features::location_provider;
+namespace mp = nubo::features::motion_planner;
+namespace sr = nubo::features::system_resource;
+namespace is = nubo::features::impact_sensor;
+namespace po = nubo::robot_platforms::detail::objects;
+namespace ro = nubo::robot_platforms::objects;
+
+typedef boost::shared_ptr<CorvantaTcpResponse> ResponsePtr;
+typedef json::Serializer<ResponsePtr> EnvelopeForm;
+typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
+
+const std::string kTerminator("\r\n\r\n");
+
+// The frames of the whole stream cut at once: every text before a
+// terminator, and the unterminated rest.
+struct Cut {
+  std::vector<std::string> frames;
+  std::string tail;
+};
+
+Cut cutAtOnce(const std::string& stream) {
+  Cut cut;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = stream.find(kTerminator, start);
+    if (at == std::string::npos) break;
+    cut.frames.push_back(stream.substr(start, at - start));
+    start = at + kTerminator.size();
+  }
+  cut.tail = stream.substr(start);
+  return cut;
+}
+
+void checkCutting(const std::string& stream, std::uint8_t splitSeed, std::size_t limit,
+                  std::vector<std::string>& frames) {
+  CorvantaTcpFrameBuffer buffer;
+  bool refused = false;
+  nbfuzz::Choices choices(splitSeed);
+  const std::uint8_t* const data = reinterpret_cast<const std::uint8_t*>(stream.data());
+  std::size_t pos = 0;
+  while (pos < stream.size()) {
+    std::size_t chunk = stream.size() - pos;
+    if (splitSeed != 0) {
+      const std::size_t pick = choices.upTo(splitSeed);
+      if (pick < chunk) chunk = pick;
+    }
+    if (!buffer.append(data + pos, chunk, limit, frames)) {
+      refused = true;
+      break;
+    }
+    pos += chunk;
+    FUZZ_CHECK(buffer.buffered() <= limit + kTerminator.size() - 1,
+               "the cutter holds more than the frame limit and a partial terminator");
+  }
+
+  const Cut whole = cutAtOnce(stream);
+  FUZZ_CHECK(frames.size() <= whole.frames.size(), "more frames than the stream holds");
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    FUZZ_CHECK(frames[i] == whole.frames[i], "frame " + std::to_string(i) + " differs");
+    FUZZ_CHECK(frames[i].size() <= limit, "a frame beyond the limit was delivered");
+  }
+  const std::size_t next = frames.size();
+  const std::size_t nextLength =
+      next < whole.frames.size() ? whole.frames[next].size() : whole.tail.size();
+  if (refused) {
+    FUZZ_CHECK(nextLength > limit, "refused a stream whose next frame fits the limit");
+    FUZZ_CHECK(buffer.buffered() == 0, "a refused stream left bytes buffered");
+  } else {
+    FUZZ_CHECK(frames.size() == whole.frames.size(), "a complete frame was not delivered");
+    FUZZ_CHECK(buffer.buffered() == whole.tail.size(), "the unterminated rest is not buffered");
+    for (const std::string& frame : whole.frames) {
+      FUZZ_CHECK(frame.size() <= limit, "accepted a frame beyond the limit");
+    }
+  }
+}
+
+// The envelope reader keeps "result" as it stands and reads back its own
+// writing, and its compact text, as the same envelope.
+void checkEnvelope(const Json::Value& reply, const ResponsePtr& response) {
+  FUZZ_CHECK(reply.isObject(), "an envelope was read from a reply that is not an object");
+  FUZZ_CHECK(!response->getBody().isNull(), "an envelope with a null result was accepted");
+  FUZZ_CHECK(nbfuzz::sameJson(response->getBody(), reply["result"]),
+             "the envelope's body is not the reply's result");
+
+  const Json::Value written = EnvelopeForm::serialize(response);
+  ResponsePtr again;
+  try {
+    again = EnvelopeForm::deserialize(written);
+  } catch (...) {
+    nbfuzz::fail(__FILE__, __LINE__, "reading a written envelope threw " +
+                                         nbfuzz::describeCurrentException());
+  }
+  FUZZ_CHECK(again, "a written envelope does not read back");
+  FUZZ_CHECK(again->getRequestId() == response->getRequestId(), "request id changed");
+  FUZZ_CHECK(nbfuzz::sameJson(again->getBody(), response->getBody()), "body changed");
+
+  const std::string text = nbfuzz::compactText(written);
+  Json::Value parsed;
+  FUZZ_CHECK(nbfuzz::parseWireJson(text.data(), text.data() + text.size(), parsed),
+             "the compact text of an envelope does not parse: " + text);
+  const ResponsePtr fromText = EnvelopeForm::deserialize(parsed);
+  FUZZ_CHECK(fromText && fromText->getRequestId() == response->getRequestId(),
+             "the compact text of an envelope reads back otherwise: " + text);
+}
+
+// A reply whose "request_id" is a plain unsigned 32-bit number and whose
+// "result" is not null must be accepted.
+void checkAccepted(const Json::Value& reply, const ResponsePtr& response) {
+  if (!reply.isObject()) return;
+  const Json::Value* id = nbfuzz::findMember(reply, "request_id");
+  const Json::Value* result = nbfuzz::findMember(reply, "result");
+  if (id == nullptr || result == nullptr || result->isNull()) return;
+  if (!id->isIntegral() || !id->isUInt()) return;
+  FUZZ_CHECK(response, "a reply with a valid id and a result was dropped");
+  FUZZ_CHECK(response->getRequestId() == id->asUInt(), "the request id was read wrongly");
+}
+
+int checkedResultCode(const Json::Value& body) {
+  int code = 0;
+  try {
+    code = CorvantaTcpConnection::resultCode(body);
+  } catch (...) {
+    nbfuzz::fail(__FILE__, __LINE__,
+                 "the result code threw " + nbfuzz::describeCurrentException());
+  }
+  switch (code) {
+    case 0:
+    case -1:
+    case static_cast<int>(corvanta::Error::UnauthorizedRequest):
+    case static_cast<int>(corvanta::Error::PathFindFail):
+    case static_cast<int>(corvanta::Error::UnsupportedCommand):
+    case static_cast<int>(corvanta::Error::InvalidArguments):
+    case static_cast<int>(corvanta::Error::OutOfResource):
+    case static_cast<int>(corvanta::Error::OperationFail):
+      break;
+    default:
+      nbfuzz::fail(__FILE__, __LINE__, "an unknown result code " + std::to_string(code));
+  }
+  if (!body.isObject()) FUZZ_CHECK(code == 0, "a body that is not an object has a result code");
+  return code;
+}
+
+template <class T>
+void decodeAs(const char* name, const error_code& error, const CorvantaTcpResponse& response) {
+  const CorvantaTcpRequest request("command");
+  int calls = 0;
+  error_code delivered;
+  try {
+    response_handler_<T>::handle(
+        [&](const error_code& e, T) {
+          ++calls;
+          delivered = e;
+        },
+        error, request, response);
+  } catch (...) {
+    nbfuzz::fail(__FILE__, __LINE__, std::string("decoding as ") + name + " threw " +
+                                         nbfuzz::describeCurrentException());
+  }
+  FUZZ_CHECK(calls == 1, std::string("decoding as ") + name + " called back " +
+                             std::to_string(calls) + " times");
+  if (error) {
+    FUZZ_CHECK(delivered == error, std::string(name) + ": the connection's error was replaced");
+  } else {
+    FUZZ_CHECK(!delivered || delivered == corvanta::Error::ParseInvalid,
+               std::string(name) + ": a decoding failure other than parse invalid: " +
+                   delivered.message());
+  }
+}
+
+void decodeAsVoid(const error_code& error, const CorvantaTcpResponse& response) {
+  const CorvantaTcpRequest request("command");
+  int calls = 0;
+  error_code delivered;
+  response_handler_<Void>::handle(
+      [&](const error_code& e) {
+        ++calls;
+        delivered = e;
+      },
+      error, request, response);
+  FUZZ_CHECK(calls == 1 && delivered == error, "a request without a result completed wrongly");
+}
+
+#define NBFUZZ_DECODE(...) decodeAs<__VA_ARGS__>(#__VA_ARGS__, error, response)
+
+// Every result type of the transport interface.
+void decodeAsEveryResultType(const error_code& error, const CorvantaTcpResponse& response) {
+  decodeAsVoid(error, response);
+  NBFUZZ_DECODE(bool);
+  NBFUZZ_DECODE(int);
+  NBFUZZ_DECODE(unsigned int);
+  NBFUZZ_DECODE(float);
+  NBFUZZ_DECODE(std::string);
+  NBFUZZ_DECODE(Json::Value);
+  NBFUZZ_DECODE(nubo::core::Pose);
+  NBFUZZ_DECODE(boost::optional<nubo::core::Pose>);
+  NBFUZZ_DECODE(nubo::core::Location);
+  NBFUZZ_DECODE(nubo::core::ActionStatus);
+  NBFUZZ_DECODE(Rectangle);
+  NBFUZZ_DECODE(std::vector<nubo::core::Line>);
+  NBFUZZ_DECODE(std::vector<nubo::core::SensorBriefInfo>);
+  NBFUZZ_DECODE(std::vector<nubo::core::DisabledSensorMaskData>);
+  NBFUZZ_DECODE(po::MoveActionInfo);
+  NBFUZZ_DECODE(po::UpdateProgress);
+  NBFUZZ_DECODE(po::UpdateInfo);
+  NBFUZZ_DECODE(po::SystemResourceInfo);
+  NBFUZZ_DECODE(po::CorvantaTavVersionInfo);
+  NBFUZZ_DECODE(ro::ResponseUserDefinedObject);
+  NBFUZZ_DECODE(mp::Path);
+  NBFUZZ_DECODE(mp::RemotePathFinderResult);
+  NBFUZZ_DECODE(std::vector<nubo::features::Region>);
+  NBFUZZ_DECODE(lp::PointPDF);
+  NBFUZZ_DECODE(lp::Map);
+  NBFUZZ_DECODE(lp::AuxLocalizationStatus);
+  NBFUZZ_DECODE(sr::PowerStatus);
+  NBFUZZ_DECODE(sr::NetworkStatus);
+  NBFUZZ_DECODE(sr::LidarAutoTweakStatus);
+  NBFUZZ_DECODE(sr::LidarAutoTweakRequestResult);
+  NBFUZZ_DECODE(sr::LaserScan);
+  NBFUZZ_DECODE(sr::DeviceInfo);
+  NBFUZZ_DECODE(sr::BaseHealthInfo);
+  NBFUZZ_DECODE(std::vector<sr::OperationAuditLog>);
+  NBFUZZ_DECODE(is::ImpactSensorValue);
+  NBFUZZ_DECODE(std::vector<is::ImpactSensorValue>);
+  NBFUZZ_DECODE(std::vector<is::ImpactSensorInfo>);
+  NBFUZZ_DECODE(std::map<int, is::ImpactSensorValue>);
+}
+
+#undef NBFUZZ_DECODE
+
+void handleFrame(const std::string& frame) {
+  Json::Value reply;
+  if (!nbfuzz::parseWireJson(frame.data(), frame.data() + frame.size(), reply)) return;
+
+  ResponsePtr response;
+  try {
+    response = EnvelopeForm::deserialize(reply);
+  } catch (...) {
+    nbfuzz::fail(__FILE__, __LINE__,
+                 "reading the envelope threw " + nbfuzz::describeCurrentException());
+  }
+  checkAccepted(reply, response);
+  if (!response) return;
+  checkEnvelope(reply, response);
+
+  const int code = checkedResultCode(response->getBody());
+  const error_code error(code, corvanta::error_category());
+  decodeAsEveryResultType(error, *response);
+  // The same body after a failure of the connection: delivered unread.
+  if (!error) decodeAsEveryResultType(make_error_code(corvanta::Error::ConnectionLost), *response);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  nbfuzz::Input input(data, size);
+  const std::uint8_t splitSeed = input.byte();
+  const std::uint8_t limitChoice = input.byte();
+  const std::size_t limit = limitChoice == 0 ? CorvantaTcpConnection::kDefaultMaxFrameSize
+                                             : static_cast<std::size_t>(limitChoice) * 4u;
+  const std::string stream = input.restAsString();
+
+  std::vector<std::string> frames;
+  checkCutting(stream, splitSeed, limit, frames);
+  for (const std::string& frame : frames) handleFrame(frame);
+  return 0;
+}
