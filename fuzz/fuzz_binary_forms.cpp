@@ -48,8 +48,8 @@ namespace io = nubo::system::io;
 namespace lp = nubo::features::location_provider;
 namespace sr = nubo::features::system_resource;
 namespace ds = nubo::system::diagnosis::serialization;
-using nubo::robot_platforms::detail::objects::MapPackage;
 using nubo::message::lidar::LidarScanPoint;
+using nubo::robot_platforms::detail::objects::MapPackage;
 typedef std::vector<unsigned char> Bytes;
 
 const std::size_t kShortReadLimit = 4096;
@@ -152,8 +152,9 @@ void bitmapForm(const Bytes& bytes, const Options& options) {
       [](const lp::Map&) { return false; });
   // Fixed fields and cells come back as they were.
   if (!once.empty()) {
-    FUZZ_CHECK(once.size() <= bytes.size() && std::memcmp(once.data(), bytes.data(), once.size()) == 0,
-               "bitmap form: the writing differs from the bytes read");
+    FUZZ_CHECK(
+        once.size() <= bytes.size() && std::memcmp(once.data(), bytes.data(), once.size()) == 0,
+        "bitmap form: the writing differs from the bytes read");
   }
 }
 
@@ -301,8 +302,8 @@ void streamOperators(const Bytes& bytes, const Options& options) {
 typedef void (*FormCheck)(const Bytes&, const Options&);
 
 const FormCheck kForms[] = {
-    &mapPackage,     &bitmapForm,         &pointsForm,     &laserPointRecords, &lidarPoints,
-    &lidarPoint,     &diagnosisLogRecord, &diagnosisParts, &streamOperators,
+    &mapPackage, &bitmapForm,         &pointsForm,     &laserPointRecords, &lidarPoints,
+    &lidarPoint, &diagnosisLogRecord, &diagnosisParts, &streamOperators,
 };
 
 const std::size_t kFormCount = sizeof kForms / sizeof kForms[0];

@@ -79,7 +79,8 @@ void rleDecode(std::uint16_t parameter, const Bytes& source) {
   }
   if (result == 1) {
     FUZZ_CHECK(length > capacity, "too small, yet the length needed fits");
-    for (unsigned char b : destination) FUZZ_CHECK(b == kCanary, "a too small destination was written");
+    for (unsigned char b : destination)
+      FUZZ_CHECK(b == kCanary, "a too small destination was written");
     if (length > (1u << 24)) return;  // a stated length the tokens may not produce
     destination.assign(length + 1u, kCanary);
     unsigned int again = length;

@@ -128,7 +128,8 @@ void checkErrorTextFacades(objects::CompositeMapReader& reader, const Bytes& byt
 
   {
     std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     FUZZ_CHECK(out.good(), "cannot write the fuzz input file " + path);
   }
   std::string fileText = "earlier text";
@@ -266,9 +267,9 @@ void checkSaveAndReload(objects::CompositeMapReader& reader, objects::CompositeM
   std::string errorText;
   const Bytes saved = saveToMemory(writer, map, errorText);
   if (!savesBack(map)) {
-    FUZZ_CHECK(!errorText.empty() && errorText.find("DownCastTo") != std::string::npos,
-               "a layer read as unknown under a known type saved, or failed otherwise: " +
-                   errorText);
+    FUZZ_CHECK(
+        !errorText.empty() && errorText.find("DownCastTo") != std::string::npos,
+        "a layer read as unknown under a known type saved, or failed otherwise: " + errorText);
     return;
   }
   FUZZ_CHECK(errorText.empty(), "a loaded map does not save: " + errorText);
@@ -282,8 +283,8 @@ void checkSaveAndReload(objects::CompositeMapReader& reader, objects::CompositeM
   FUZZ_CHECK(errorText.empty() && savedAgain == saved,
              "saving the reloaded map gives other bytes " + errorText);
 
-  FUZZ_CHECK(writer.saveFile(errorText, path, map), "a loaded map does not save to a file: " +
-                                                        errorText);
+  FUZZ_CHECK(writer.saveFile(errorText, path, map),
+             "a loaded map does not save to a file: " + errorText);
   FUZZ_CHECK(fileBytes(path) == saved, "the file holds other bytes than the stream");
   const MapPtr fromFile = reader.loadFile(loadText, path);
   FUZZ_CHECK(fromFile, "a saved file does not load: " + loadText);

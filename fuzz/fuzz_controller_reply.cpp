@@ -19,11 +19,15 @@
 //   text, is the same envelope;
 // - every completion calls its callback exactly once, with the connection's
 //   error unchanged (and the body left unread) or with success or parse
-//   invalid.
+//   invalid;
+// - the request form (the other direction of the same protocol, which a
+//   peer speaking to the library reads) fails only with std::runtime_error
+//   and reads back its own writing.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,8 @@ namespace ro = nubo::robot_platforms::objects;
 
 typedef boost::shared_ptr<CorvantaTcpResponse> ResponsePtr;
 typedef json::Serializer<ResponsePtr> EnvelopeForm;
+typedef boost::shared_ptr<CorvantaTcpRequest> RequestPtr;
+typedef json::Serializer<RequestPtr> RequestForm;
 typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
 
 const std::string kTerminator("\r\n\r\n");
@@ -142,8 +148,8 @@ void checkEnvelope(const Json::Value& reply, const ResponsePtr& response) {
   try {
     again = EnvelopeForm::deserialize(written);
   } catch (...) {
-    nbfuzz::fail(__FILE__, __LINE__, "reading a written envelope threw " +
-                                         nbfuzz::describeCurrentException());
+    nbfuzz::fail(__FILE__, __LINE__,
+                 "reading a written envelope threw " + nbfuzz::describeCurrentException());
   }
   FUZZ_CHECK(again, "a written envelope does not read back");
   FUZZ_CHECK(again->getRequestId() == response->getRequestId(), "request id changed");
@@ -175,8 +181,7 @@ int checkedResultCode(const Json::Value& body) {
   try {
     code = CorvantaTcpConnection::resultCode(body);
   } catch (...) {
-    nbfuzz::fail(__FILE__, __LINE__,
-                 "the result code threw " + nbfuzz::describeCurrentException());
+    nbfuzz::fail(__FILE__, __LINE__, "the result code threw " + nbfuzz::describeCurrentException());
   }
   switch (code) {
     case 0:
@@ -208,8 +213,9 @@ void decodeAs(const char* name, const error_code& error, const CorvantaTcpRespon
         },
         error, request, response);
   } catch (...) {
-    nbfuzz::fail(__FILE__, __LINE__, std::string("decoding as ") + name + " threw " +
-                                         nbfuzz::describeCurrentException());
+    nbfuzz::fail(
+        __FILE__, __LINE__,
+        std::string("decoding as ") + name + " threw " + nbfuzz::describeCurrentException());
   }
   FUZZ_CHECK(calls == 1, std::string("decoding as ") + name + " called back " +
                              std::to_string(calls) + " times");
@@ -217,8 +223,8 @@ void decodeAs(const char* name, const error_code& error, const CorvantaTcpRespon
     FUZZ_CHECK(delivered == error, std::string(name) + ": the connection's error was replaced");
   } else {
     FUZZ_CHECK(!delivered || delivered == corvanta::Error::ParseInvalid,
-               std::string(name) + ": a decoding failure other than parse invalid: " +
-                   delivered.message());
+               std::string(name) +
+                   ": a decoding failure other than parse invalid: " + delivered.message());
   }
 }
 
@@ -282,9 +288,27 @@ void decodeAsEveryResultType(const error_code& error, const CorvantaTcpResponse&
 
 #undef NBFUZZ_DECODE
 
+void checkRequestForm(const Json::Value& frame) {
+  RequestPtr request;
+  try {
+    request = RequestForm::deserialize(frame);
+  } catch (const std::runtime_error&) {
+    return;
+  } catch (...) {
+    nbfuzz::fail(__FILE__, __LINE__,
+                 "reading a request threw " + nbfuzz::describeCurrentException());
+  }
+  FUZZ_CHECK(request, "the request form read no request and threw nothing");
+  const RequestPtr again = RequestForm::deserialize(RequestForm::serialize(request));
+  FUZZ_CHECK(again && again->getCommand() == request->getCommand() &&
+                 nbfuzz::sameJson(again->getArguments(), request->getArguments()),
+             "a request does not read back from its own writing");
+}
+
 void handleFrame(const std::string& frame) {
   Json::Value reply;
   if (!nbfuzz::parseWireJson(frame.data(), frame.data() + frame.size(), reply)) return;
+  checkRequestForm(reply);
 
   ResponsePtr response;
   try {

@@ -85,8 +85,9 @@ bool readDocumented(const char* name, const Json::Value& input, boost::optional<
   } catch (...) {
     std::string description;
     if (!documentedFailure(description)) {
-      nbfuzz::fail(__FILE__, __LINE__, std::string(name) + ": reading failed with " + description +
-                                           " for " + nbfuzz::compactText(input));
+      nbfuzz::fail(__FILE__, __LINE__,
+                   std::string(name) + ": reading failed with " + description + " for " +
+                       nbfuzz::compactText(input));
     }
     return false;
   }
@@ -97,8 +98,9 @@ Json::Value writeChecked(const char* name, const T& value, const char* what) {
   try {
     return json::Serializer<T>::serialize(value);
   } catch (...) {
-    nbfuzz::fail(__FILE__, __LINE__, std::string(name) + ": writing " + what + " threw " +
-                                         nbfuzz::describeCurrentException());
+    nbfuzz::fail(
+        __FILE__, __LINE__,
+        std::string(name) + ": writing " + what + " threw " + nbfuzz::describeCurrentException());
   }
 }
 
@@ -117,16 +119,15 @@ void roundTrip(const char* name, const Json::Value& input) {
   try {
     second = json::Serializer<T>::deserialize(written);
   } catch (...) {
-    nbfuzz::fail(__FILE__, __LINE__, std::string(name) + ": the writer's output " +
-                                         nbfuzz::compactText(written) + " does not read: " +
-                                         nbfuzz::describeCurrentException());
+    nbfuzz::fail(__FILE__, __LINE__,
+                 std::string(name) + ": the writer's output " + nbfuzz::compactText(written) +
+                     " does not read: " + nbfuzz::describeCurrentException());
   }
   const Json::Value again = writeChecked<T>(name, *second, "a value read back");
-  FUZZ_CHECK(nbfuzz::sameJson(written, again), std::string(name) + ": decoded " +
-                                                   nbfuzz::compactText(input) + " wrote " +
-                                                   nbfuzz::compactText(written) +
-                                                   ", which reads back and writes " +
-                                                   nbfuzz::compactText(again));
+  FUZZ_CHECK(nbfuzz::sameJson(written, again),
+             std::string(name) + ": decoded " + nbfuzz::compactText(input) + " wrote " +
+                 nbfuzz::compactText(written) + ", which reads back and writes " +
+                 nbfuzz::compactText(again));
 }
 
 // The 64-bit numbers as decimal text.
@@ -162,9 +163,9 @@ struct Form {
 };
 
 #define NBFUZZ_ROUND_TRIP(...) \
-  { #__VA_ARGS__, &roundTrip<__VA_ARGS__> }
+  { #__VA_ARGS__, &roundTrip < __VA_ARGS__> }
 #define NBFUZZ_READ_ONLY(...) \
-  { #__VA_ARGS__, &readOnly<__VA_ARGS__> }
+  { #__VA_ARGS__, &readOnly < __VA_ARGS__> }
 
 const Form kForms[] = {
     // Core values.

@@ -109,8 +109,8 @@ inline std::string hex(const std::uint8_t* data, std::size_t size, std::size_t l
 
 }  // namespace nbfuzz
 
-#define FUZZ_CHECK(condition, what)                                         \
-  do {                                                                      \
+#define FUZZ_CHECK(condition, what)                                          \
+  do {                                                                       \
     if (!(condition)) ::nbfuzz::fail(__FILE__, __LINE__, std::string(what)); \
   } while (false)
 
