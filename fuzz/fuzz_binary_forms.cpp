@@ -311,6 +311,7 @@ const std::size_t kFormCount = sizeof kForms / sizeof kForms[0];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const nbfuzz::AllocationLimit allocations(size);
   nbfuzz::Input input(data, size);
   const std::uint8_t choice = input.byte();
   const Options options = {(choice & 0x80) == 0, (choice & 0x40) != 0};

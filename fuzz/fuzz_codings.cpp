@@ -81,7 +81,12 @@ void rleDecode(std::uint16_t parameter, const Bytes& source) {
     FUZZ_CHECK(length > capacity, "too small, yet the length needed fits");
     for (unsigned char b : destination)
       FUZZ_CHECK(b == kCanary, "a too small destination was written");
-    if (length > (1u << 24)) return;  // a stated length the tokens may not produce
+    // A stated length beyond what this input may allocate: the tokens cannot
+    // produce it either, which RLEDecodeBuffer (checked below) must find.
+    if (length >= nbfuzz::AllocationLimit::allowedAllocation(source.size())) {
+      FUZZ_CHECK(bufferResult == 2, "a stated length beyond the tokens decoded");
+      return;
+    }
     destination.assign(length + 1u, kCanary);
     unsigned int again = length;
     const int second = RLEDecode(source.data(), static_cast<unsigned int>(source.size()),
@@ -224,6 +229,7 @@ const std::size_t kModeCount = sizeof kModes / sizeof kModes[0];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const nbfuzz::AllocationLimit allocations(size);
   nbfuzz::Input input(data, size);
   const Mode mode = kModes[input.byte() % kModeCount];
   const std::uint16_t parameter = input.u16();

@@ -300,6 +300,7 @@ std::string scratchPath(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const nbfuzz::AllocationLimit allocations(size);
   static objects::CompositeMapReader reader;
   static objects::CompositeMapWriter writer;
   static const std::string inputPath = scratchPath("input.bwcm");

@@ -331,6 +331,7 @@ void handleFrame(const std::string& frame) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const nbfuzz::AllocationLimit allocations(size);
   nbfuzz::Input input(data, size);
   const std::uint8_t splitSeed = input.byte();
   const std::uint8_t limitChoice = input.byte();

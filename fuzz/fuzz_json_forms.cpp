@@ -292,6 +292,7 @@ const std::size_t kFormCount = sizeof kForms / sizeof kForms[0];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const nbfuzz::AllocationLimit allocations(size);
   nbfuzz::Input input(data, size);
   const Form& form = kForms[input.byte() % kFormCount];
   const std::string text = input.restAsString();

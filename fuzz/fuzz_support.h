@@ -12,6 +12,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include <sanitizer/allocator_interface.h>
+
 // Support shared by the fuzz targets: reading choices off the front of the
 // input, and reporting a broken property as a crash (libFuzzer then saves the
 // input as the reproducer).
@@ -88,6 +90,66 @@ public:
 
 private:
   std::uint32_t state_;
+};
+
+// The largest single allocation made while one input runs must stay near the
+// input's size: at most kAllocationAllowance plus kAllocationFactor bytes per
+// input byte. The allowance covers the blocks that the stream forms size at
+// once whatever the stated length (up to 1 MiB); the factor covers the
+// run-length coding, whose three-byte runs stand for up to 255 bytes. The
+// run as a whole is bounded by libFuzzer's -malloc_limit_mb and -rss_limit_mb.
+const std::size_t kAllocationAllowance = 2u << 20;
+const std::size_t kAllocationFactor = 128;
+
+namespace detail {
+
+inline std::size_t& largestAllocation() {
+  static std::size_t largest = 0;
+  return largest;
+}
+
+inline bool& watchingAllocations() {
+  static bool watching = false;
+  return watching;
+}
+
+inline void onMalloc(const volatile void*, std::size_t size) {
+  if (watchingAllocations() && size > largestAllocation()) largestAllocation() = size;
+}
+
+inline void onFree(const volatile void*) {}
+
+}  // namespace detail
+
+// Watches the allocations of one input from construction to destruction and
+// fails when one was far beyond the input's size. Targets are single-threaded.
+class AllocationLimit {
+public:
+  explicit AllocationLimit(std::size_t inputSize) : limit_(allowedAllocation(inputSize)) {
+    static const int installed =
+        __sanitizer_install_malloc_and_free_hooks(&detail::onMalloc, &detail::onFree);
+    (void)installed;
+    detail::largestAllocation() = 0;
+    detail::watchingAllocations() = true;
+  }
+  ~AllocationLimit() {
+    detail::watchingAllocations() = false;
+    const std::size_t largest = detail::largestAllocation();
+    if (largest > limit_) {
+      fail(__FILE__, __LINE__,
+           "an allocation of " + std::to_string(largest) + " bytes for an input allowing " +
+               std::to_string(limit_));
+    }
+  }
+  AllocationLimit(const AllocationLimit&) = delete;
+  AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+  static std::size_t allowedAllocation(std::size_t inputSize) {
+    return kAllocationAllowance + kAllocationFactor * inputSize;
+  }
+
+private:
+  std::size_t limit_;
 };
 
 // Bitwise float equality, so that a NaN read back equals the NaN written.

@@ -74,6 +74,7 @@ void checkGenerated(const Query& unescaped) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const nbfuzz::AllocationLimit allocations(size);
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
     checkEscaping(text);
