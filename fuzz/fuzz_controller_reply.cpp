@@ -176,6 +176,55 @@ void checkAccepted(const Json::Value& reply, const ResponsePtr& response) {
   FUZZ_CHECK(response->getRequestId() == id->asUInt(), "the request id was read wrongly");
 }
 
+// The result code as the protocol states it: 0 unless the body is an object
+// with "codestr" and a "code" that converts to the unsigned 0 (null, false,
+// 0, a real from 0 up to 1); then "codestr" read as a string names it.
+int protocolResultCode(const Json::Value& body) {
+  const Json::Value* code = nbfuzz::findMember(body, "code");
+  const Json::Value* name = nbfuzz::findMember(body, "codestr");
+  if (code == nullptr || name == nullptr) return 0;
+  bool zero = false;
+  switch (code->type()) {
+    case Json::nullValue:
+      zero = true;
+      break;
+    case Json::booleanValue:
+      zero = !code->asBool();
+      break;
+    case Json::intValue:
+      zero = code->asInt64() == 0;
+      break;
+    case Json::uintValue:
+      zero = code->asUInt64() == 0;
+      break;
+    case Json::realValue:
+      zero = code->asDouble() >= 0.0 && code->asDouble() < 1.0;
+      break;
+    default:
+      zero = false;
+  }
+  if (!zero) return 0;
+  std::string text;
+  if (name->isString()) {
+    text = name->asString();
+  } else if (name->isBool()) {
+    text = name->asBool() ? "true" : "false";
+  } else if (!name->isNull()) {
+    return -1;  // not readable as text
+  }
+  static const std::map<std::string, corvanta::Error> kNames = {
+      {"unauthorized", corvanta::Error::UnauthorizedRequest},
+      {"path_find_fail", corvanta::Error::PathFindFail},
+      {"unsupported_command", corvanta::Error::UnsupportedCommand},
+      {"invalid_arguments", corvanta::Error::InvalidArguments},
+      {"out_of_resource", corvanta::Error::OutOfResource},
+      {"operation_fail", corvanta::Error::OperationFail},
+  };
+  if (text == "done") return 0;
+  const auto found = kNames.find(text);
+  return found == kNames.end() ? -1 : static_cast<int>(found->second);
+}
+
 int checkedResultCode(const Json::Value& body) {
   int code = 0;
   try {
@@ -196,7 +245,9 @@ int checkedResultCode(const Json::Value& body) {
     default:
       nbfuzz::fail(__FILE__, __LINE__, "an unknown result code " + std::to_string(code));
   }
-  if (!body.isObject()) FUZZ_CHECK(code == 0, "a body that is not an object has a result code");
+  FUZZ_CHECK(code == protocolResultCode(body),
+             "result code " + std::to_string(code) + ", the protocol gives " +
+                 std::to_string(protocolResultCode(body)) + " for " + nbfuzz::compactText(body));
   return code;
 }
 
