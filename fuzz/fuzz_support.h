@@ -92,53 +92,74 @@ private:
   std::uint32_t state_;
 };
 
-// The largest single allocation made while one input runs must stay near the
-// input's size: at most kAllocationAllowance plus kAllocationFactor bytes per
-// input byte. The allowance covers the blocks that the stream forms size at
-// once whatever the stated length (up to 1 MiB); the factor covers the
-// run-length coding, whose three-byte runs stand for up to 255 bytes. The
-// run as a whole is bounded by libFuzzer's -malloc_limit_mb and -rss_limit_mb.
+// What one input may allocate must stay near its size. The largest single
+// allocation may be kAllocationAllowance plus kAllocationFactor bytes per
+// input byte: the allowance covers the blocks that the stream forms size at
+// once whatever the stated length (up to 1 MiB), the factor the run-length
+// coding, whose three-byte runs stand for up to 255 bytes. The bytes held at
+// any one time may be kLiveFactor times that (copies of a decoded value, its
+// writing, the value read back). The run as a whole is bounded by libFuzzer's
+// -malloc_limit_mb and -rss_limit_mb.
 const std::size_t kAllocationAllowance = 2u << 20;
 const std::size_t kAllocationFactor = 128;
+const std::size_t kLiveFactor = 8;
 
 namespace detail {
 
-inline std::size_t& largestAllocation() {
-  static std::size_t largest = 0;
-  return largest;
-}
+struct AllocationCounts {
+  bool watching = false;
+  std::size_t largest = 0;  // the largest single allocation
+  std::size_t live = 0;     // bytes allocated and not yet freed
+  std::size_t peak = 0;     // the most bytes live at once
+};
 
-inline bool& watchingAllocations() {
-  static bool watching = false;
-  return watching;
+inline AllocationCounts& allocationCounts() {
+  static AllocationCounts counts;
+  return counts;
 }
 
 inline void onMalloc(const volatile void*, std::size_t size) {
-  if (watchingAllocations() && size > largestAllocation()) largestAllocation() = size;
+  AllocationCounts& counts = allocationCounts();
+  if (!counts.watching) return;
+  if (size > counts.largest) counts.largest = size;
+  counts.live += size;
+  if (counts.live > counts.peak) counts.peak = counts.live;
 }
 
-inline void onFree(const volatile void*) {}
+inline void onFree(const volatile void* pointer) {
+  AllocationCounts& counts = allocationCounts();
+  if (!counts.watching || pointer == nullptr || !__sanitizer_get_ownership(pointer)) return;
+  const std::size_t size = __sanitizer_get_allocated_size(pointer);
+  // Memory of an earlier input may be freed during this one.
+  counts.live = size < counts.live ? counts.live - size : 0;
+}
 
 }  // namespace detail
 
 // Watches the allocations of one input from construction to destruction and
-// fails when one was far beyond the input's size. Targets are single-threaded.
+// fails when one of them, or the bytes held at once, went far beyond the
+// input's size. Targets are single-threaded.
 class AllocationLimit {
 public:
   explicit AllocationLimit(std::size_t inputSize) : limit_(allowedAllocation(inputSize)) {
     static const int installed =
         __sanitizer_install_malloc_and_free_hooks(&detail::onMalloc, &detail::onFree);
     (void)installed;
-    detail::largestAllocation() = 0;
-    detail::watchingAllocations() = true;
+    detail::allocationCounts() = detail::AllocationCounts();
+    detail::allocationCounts().watching = true;
   }
   ~AllocationLimit() {
-    detail::watchingAllocations() = false;
-    const std::size_t largest = detail::largestAllocation();
-    if (largest > limit_) {
+    detail::AllocationCounts& counts = detail::allocationCounts();
+    counts.watching = false;
+    if (counts.largest > limit_) {
       fail(__FILE__, __LINE__,
-           "an allocation of " + std::to_string(largest) + " bytes for an input allowing " +
+           "an allocation of " + std::to_string(counts.largest) + " bytes for an input allowing " +
                std::to_string(limit_));
+    }
+    if (counts.peak > kLiveFactor * limit_) {
+      fail(__FILE__, __LINE__,
+           std::to_string(counts.peak) + " bytes held at once for an input allowing " +
+               std::to_string(kLiveFactor * limit_));
     }
   }
   AllocationLimit(const AllocationLimit&) = delete;
