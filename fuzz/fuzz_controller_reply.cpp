@@ -16,7 +16,10 @@
 // - nothing on the path throws: not the envelope reader, not the result code,
 //   not a decoder (a body that does not decode is error 9, parse invalid);
 // - an envelope read back from its own written form, or from its compact
-//   text, is the same envelope;
+//   text, is the same envelope; a reply with a plain unsigned 32-bit
+//   "request_id" and a "result" is never dropped;
+// - the result code is the one the protocol's rule gives ("code" and
+//   "codestr");
 // - every completion calls its callback exactly once, with the connection's
 //   error unchanged (and the body left unread) or with success or parse
 //   invalid;
@@ -31,7 +34,6 @@
 #include <string>
 #include <vector>
 
-#include <boost/make_shared.hpp>
 #include <boost/optional.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
