@@ -181,12 +181,18 @@ TEST(DepthProjectionTest, IncompleteOrTinyFramesAreSafe) {
   std::vector<FlattenDepthCameraScanPoint> out;
   DepthCameraTransformParameters params;
   params.maxFilterHeight = 10.0f;
+  // Incomplete frames give no points, whatever the output held before.
   DepthCameraFrame shortData = frameOf(4, 4, Image(15, 1.0f));
+  out.resize(3);
   project(shortData, out);
-  ASSERT_EQ(4u, out.size());
-  EXPECT_EQ(0.0f, out[0].distance);
+  EXPECT_TRUE(out.empty());
+  out.resize(3);
   project(shortData, params, out);
-  EXPECT_EQ(0.0f, out[0].distance);
+  EXPECT_TRUE(out.empty());
+  const DepthCameraFrame noRows = frameOf(0, 4, Image(4, 1.0f));
+  out.resize(3);
+  project(noRows, out);
+  EXPECT_TRUE(out.empty());
 
   DepthCameraFrame single = frameOf(1, 1, Image(1, 1.0f));
   project(single, out);
@@ -201,6 +207,24 @@ TEST(DepthProjectionTest, IncompleteOrTinyFramesAreSafe) {
   EXPECT_TRUE(out.empty());
   project(negative, params, out);
   EXPECT_TRUE(out.empty());
+}
+
+TEST(DepthProjectionTest, AClaimedSizeWithoutDataSizesNothing) {
+  // 2^24 columns would be a 256 MiB scan: the frame is refused before the
+  // output is sized, so a fresh output never gets a buffer.
+  const DepthCameraFrame claim = frameOf(1, 1 << 24, Image());
+  DepthCameraTransformParameters params;
+  params.maxFilterHeight = 10.0f;
+  std::vector<FlattenDepthCameraScanPoint> plain;
+  project(claim, plain);
+  EXPECT_EQ(0u, plain.capacity());
+  std::vector<FlattenDepthCameraScanPoint> mounted;
+  project(claim, params, mounted);
+  EXPECT_EQ(0u, mounted.capacity());
+  // Rows times columns beyond 32 bits, with a little data.
+  const DepthCameraFrame wide = frameOf(1 << 20, 1 << 20, Image(16, 1.0f));
+  project(wide, plain);
+  EXPECT_EQ(0u, plain.capacity());
 }
 
 TEST(DepthMorphologyTest, ErosionBorderRuleAndPreconditions) {

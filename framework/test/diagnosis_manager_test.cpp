@@ -169,6 +169,10 @@ protected:
 
 #define EXPECT_REPLY(expectedText, actual) EXPECT_EQ(parse(expectedText), reparsed(actual))
 
+bool successOrNotFound(const Json::Value& reply) {
+  return sj::toString(reply["result"]) == "success" || reparsed(reply) == parse(kNotFound);
+}
+
 // A factory that fails to make a subscription.
 class EmptyFactory : public nubo::system::util::IDiagnosisSubscriptionFactory {
 public:
@@ -351,12 +355,10 @@ TEST_F(DiagnosisManagerTest, DeliveryModes) {
     EXPECT_EQ(-1, topic->storedSeqNumRange().first);
     EXPECT_EQ(5, topic->lastSeqNum());
 
-    // A retired subscription stays known but reads nothing.
-    EXPECT_REPLY(R"({"result":"success","response":[]})", read(id, true));
-    const Json::Value late = resumableRead(id, "0", "0");
-    EXPECT_EQ(Json::Value(), late["response"]["msg"]);
-    EXPECT_EQ(parse(kNoNumbers), reparsed(late["response"]["info"]));
-    EXPECT_EQ(parse(kNoAck), reparsed(resumableAck(id, "5")["response"]));
+    // A retired subscription is forgotten: its number is unknown from now on.
+    EXPECT_REPLY(kNotFound, read(id, true));
+    EXPECT_REPLY(kNotFound, resumableRead(id, "0", "0"));
+    EXPECT_REPLY(kNotFound, resumableAck(id, "5"));
   }
 }
 
@@ -488,6 +490,42 @@ TEST_F(DiagnosisManagerTest, RetiredSubscriptionIsNotResumed) {
   EXPECT_EQ(Texts({"m3"}), textsOf(resumableRead(newId, "0", "0")["response"]["msg"]));
 }
 
+// Every subscription that its topic retires leaves the map, in every mode and
+// also after failed resumes; the live ones stay.
+TEST_F(DiagnosisManagerTest, RetiredSubscriptionsLeaveTheMap) {
+  std::vector<int> retired;
+  for (const char* qos : {"at_most_once", "at_least_once", "exact_once", "resumable_mode"}) {
+    retired.push_back(subscribe(topicName_, qos, 5));
+  }
+  const int live = subscribe(topicName_, "at_least_once", 600);
+  // A client that resumes a retired subscription again and again.
+  Json::Value reply =
+      command("topic/resumableSubscribe",
+              R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 5) + "}");
+  for (int round = 0; round < 50; ++round) {
+    const int id = sj::toInt(reply["response"]["subscriptionId"]);
+    retired.push_back(id);
+    publish("m");
+    advanceSeconds(6);
+    publish("m");  // retires every subscription made so far but the live one
+    reply = command("topic/resumableSubscribe",
+                    R"({"topic":"<TOPIC>","options":)" + optionsText("resumable_mode", 5) +
+                        R"(,"subscriptionId":)" + std::to_string(id) +
+                        R"(,"subscriptionUuidString":")" +
+                        sj::toString(reply["response"]["subscriptionUuidString"]) + R"("})");
+    EXPECT_FALSE(sj::toBool(reply["response"]["isResumeSucceed"]));
+  }
+  for (int id : retired) {
+    SCOPED_TRACE(id);
+    EXPECT_REPLY(kNotFound, read(id, true));
+    EXPECT_REPLY(kNotFound, resumableAck(id, "1"));
+    EXPECT_REPLY(kNotFound,
+                 manager_.handleCommand("subscription/unsubscribe",
+                                        parse(R"({"subscriptionId":)" + std::to_string(id) + "}")));
+  }
+  EXPECT_EQ(100u, textsOf(read(live, true)["response"]).size());
+}
+
 // ---- the process-wide manager, in a process of its own ----
 
 TEST(DiagnosisManagerDeathTest, SharedManagerIsMadeOnceAndStartsFresh) {
@@ -616,15 +654,14 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
   threads.emplace_back([&] {
     for (int i = 0; i < 300; ++i) {
       const int id = subscribe(topicName_, i % 2 == 0 ? "at_most_once" : "exact_once", 1);
+      // The clock may retire it at any time, and its number is then unknown.
       churnRepliesOk =
-          churnRepliesOk &&
-          sj::toString(read(id, i % 3 == 0, i % 5 == 0 ? 1 : 0)["result"]) == "success";
+          churnRepliesOk && successOrNotFound(read(id, i % 3 == 0, i % 5 == 0 ? 1 : 0));
       if (i % 4 == 0) {
         churnRepliesOk =
-            churnRepliesOk &&
-            sj::toString(manager_.handleCommand(
-                "subscription/unsubscribe",
-                parse(R"({"subscriptionId":)" + std::to_string(id) + "}"))["result"]) == "success";
+            churnRepliesOk && successOrNotFound(manager_.handleCommand(
+                                  "subscription/unsubscribe",
+                                  parse(R"({"subscriptionId":)" + std::to_string(id) + "}")));
       } else {
         leftOver.push_back(id);
       }
@@ -700,9 +737,9 @@ TEST_F(DiagnosisManagerTest, StressConcurrentUse) {
   }
   EXPECT_FALSE(topic_->hasSubscriptions());
   EXPECT_EQ(-1, topic_->storedSeqNumRange().first);
-  for (int id : leftOver) {  // retired ones stay known until unsubscribed
-    EXPECT_REPLY(R"({"result":"success","response":[]})", read(id, true));
-    EXPECT_REPLY(R"({"result":"success"})",
+  for (int id : leftOver) {  // retired ones are forgotten
+    EXPECT_REPLY(kNotFound, read(id, true));
+    EXPECT_REPLY(kNotFound,
                  manager_.handleCommand("subscription/unsubscribe",
                                         parse(R"({"subscriptionId":)" + std::to_string(id) + "}")));
   }

@@ -22,7 +22,9 @@
 #include "log_capture.h"
 #include "system/util/clock.h"
 #include "system/util/file_utils.h"
+#include "system/util/log_config.h"
 #include "system/util/log_data.h"
+#include "system/util/log_manager.h"
 
 namespace util = nubo::system::util;
 using nubo::testing::LogCapture;
@@ -289,7 +291,7 @@ TEST_F(EncryptedLogTest, ExistingFileGivesWayToANewlyKeyedFile) {
 TEST_F(EncryptedLogTest, KeyThatCannotSealMakesTheSinkUnavailable) {
   Pkey ecKey(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
   ASSERT_TRUE(ecKey);
-  const std::string keys[] = {"", "not a key", publicPemOf(ecKey.get())};
+  const std::string keys[] = {"not a key", publicPemOf(ecKey.get())};
   for (const std::string& key : keys) {
     const std::string file = path("unsealed.log");
     ScopedLogCapture capture;
@@ -304,20 +306,38 @@ TEST_F(EncryptedLogTest, KeyThatCannotSealMakesTheSinkUnavailable) {
   }
 }
 
-TEST_F(EncryptedLogTest, BuiltInKeyIsA4096BitRsaPublicKey) {
-  const std::string& pem = util::FileLogAppender::defaultPublicKeyPem();
-  EXPECT_EQ(pem.size(), 800u);
-  EXPECT_EQ(std::count(pem.begin(), pem.end(), '\n'), 14);
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  Pkey key(PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr));
-  BIO_free(bio);
-  ASSERT_TRUE(key);
-  EXPECT_EQ(EVP_PKEY_is_a(key.get(), "RSA"), 1);
-  EXPECT_EQ(EVP_PKEY_get_bits(key.get()), 4096);
+// The library holds no key of its own: a sink asked to encrypt without one
+// opens nothing, says why, and leaves a file already at the path alone.
+TEST_F(EncryptedLogTest, EncryptingWithoutAKeyIsUnavailable) {
+  const std::string file = path("keyless.log");
+  ASSERT_TRUE(util::write_all_text(file, "earlier log"));
+  const std::string expected = "no public key configured for encrypted log file " + file;
+  {
+    ScopedLogCapture capture;
+    util::FileLogAppender sink(file, util::LogLevelDebug, false, true, true);
+    EXPECT_FALSE(sink.isAvailable());
+    append(sink, "s", "dropped");
+    EXPECT_EQ(
+        capture->count(LogCapture::with("nubo.system.util.log", util::LogLevelWarn, expected)), 1u);
+  }
+  {
+    // The same through a configuration that names no key.
+    ScopedLogCapture capture;
+    util::LogConfig config;
+    util::FileLogAppenderConfig settings;
+    settings.path = file;
+    settings.encrypt = true;
+    config.files.push_back(settings);
+    EXPECT_TRUE(config.files[0].publicKeyPem.empty());
+    util::LogManager manager;
+    manager.configWith(config, "");
+    EXPECT_EQ(
+        capture->count(LogCapture::with("nubo.system.util.log", util::LogLevelWarn, expected)), 1u);
+  }
+  EXPECT_EQ(util::read_all_text(file), "earlier log");
+  EXPECT_FALSE(util::file_exists(file + ".1"));
 
-  // A sink left to the built-in key starts its file with a 512-byte block.
-  const std::string file = path("default.log");
-  util::FileLogAppender sink(file, util::LogLevelDebug, false, false, true);
-  EXPECT_TRUE(sink.isAvailable());
-  EXPECT_EQ(util::file_size(file), 512);
+  // A plain sink needs no key.
+  util::FileLogAppender plain(path("plain.log"), util::LogLevelDebug, false, false, false);
+  EXPECT_TRUE(plain.isAvailable());
 }

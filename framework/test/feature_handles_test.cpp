@@ -652,6 +652,42 @@ TEST(FeatureHandlesTest, MotionPlannerForwardsEachOperation) {
   expectForwarding(motionRows(), MotionPlanner(sweep), sweep);
 }
 
+// Whether moveBy(an A, options) compiles on an H.
+template <class H, class A, class = void>
+struct CompilesMoveByWithOptions : std::false_type {};
+template <class H, class A>
+struct CompilesMoveByWithOptions<H, A,
+                                 decltype(void(std::declval<H&>().moveBy(
+                                     std::declval<A>(), std::declval<const mp::MoveOptions&>())))>
+    : std::true_type {};
+
+template <class H, class A, class = void>
+struct CompilesMoveBy : std::false_type {};
+template <class H, class A>
+struct CompilesMoveBy<H, A, decltype(void(std::declval<H&>().moveBy(std::declval<A>())))>
+    : std::true_type {};
+
+// A direction value with options used to convert to float and ask for a turn
+// (TURN_LEFT: 3 radians, BACKWARD: 1 radian) instead of a move; the call no
+// longer compiles. A Direction, or a number as theta, still does.
+TEST(FeatureHandlesTest, MoveByADirectionValueWithOptionsDoesNotCompile) {
+  typedef nubo::core::ACTION_DIRECTION Value;
+  EXPECT_FALSE((CompilesMoveByWithOptions<MotionPlanner, Value>::value));
+  EXPECT_FALSE((CompilesMoveByWithOptions<MotionPlanner, const Value&>::value));
+  EXPECT_FALSE((CompilesMoveByWithOptions<SweepMotionPlanner, Value>::value));
+  EXPECT_FALSE((CompilesMoveByWithOptions<MotionPlannerImpl, Value>::value));
+  EXPECT_FALSE((CompilesMoveByWithOptions<SweepMotionPlannerImpl, Value>::value));
+
+  EXPECT_TRUE((CompilesMoveByWithOptions<MotionPlanner, Direction>::value));
+  EXPECT_TRUE((CompilesMoveByWithOptions<SweepMotionPlanner, const Direction&>::value));
+  EXPECT_TRUE((CompilesMoveByWithOptions<MotionPlannerImpl, Direction>::value));
+  EXPECT_TRUE((CompilesMoveByWithOptions<MotionPlanner, float>::value));
+  EXPECT_TRUE((CompilesMoveByWithOptions<MotionPlanner, double>::value));
+  EXPECT_TRUE((CompilesMoveByWithOptions<MotionPlanner, int>::value));
+  // Without options a direction value has only the Direction overload.
+  EXPECT_TRUE((CompilesMoveBy<MotionPlanner, Value>::value));
+}
+
 TEST(FeatureHandlesTest, SweepMotionPlannerForwardsEachOperation) {
   const auto fake = boost::make_shared<RecordingSweepMotionPlanner>();
   expectForwarding(sweepRows(), SweepMotionPlanner(fake), fake);

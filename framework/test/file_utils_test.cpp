@@ -11,6 +11,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "file_sync_watch.h"
+
 namespace {
 
 using namespace nubo::system::util;
@@ -113,6 +115,24 @@ TEST_F(FileUtilsTest, CopyKeepsPermissionBits) {
   struct stat sb;
   ASSERT_EQ(::stat(at("b").c_str(), &sb), 0);
   EXPECT_EQ(sb.st_mode & 0777, 0640u);
+}
+
+// The copy reaches the storage before it replaces the target, and the
+// rename is synced too. A link at the target is written through.
+TEST_F(FileUtilsTest, CopyIsDurableAndWritesThroughALink) {
+  put("a", "copied");
+  put("b", "old");
+  ASSERT_EQ(::symlink("b", at("link").c_str()), 0);
+  {
+    nubo::testing::FileSyncWatch watch;
+    ASSERT_TRUE(file_copy(at("a"), at("link")));
+    EXPECT_TRUE(watch.replacedDurably(at("b")));
+  }
+  EXPECT_EQ(read_all_text(at("b")), "copied");
+  struct stat sl;
+  ASSERT_EQ(::lstat(at("link").c_str(), &sl), 0);
+  EXPECT_TRUE(S_ISLNK(sl.st_mode));
+  EXPECT_EQ(listing(), (Names{"a", "b", "link"}));
 }
 
 TEST_F(FileUtilsTest, CopyFailuresLeaveTargetIntact) {
@@ -261,6 +281,25 @@ TEST_F(FileUtilsTest, ReadAllTextStopsAtZeroByte) {
   EXPECT_EQ(read_all_text(at("missing")), "");
   EXPECT_TRUE(read_all_bytes(at("missing")).empty());
   EXPECT_EQ(read_all_text(at("")), "");
+}
+
+TEST_F(FileUtilsTest, TryReadAllBytesTellsAnEmptyFileFromAFailedRead) {
+  const Bytes bytes{'a', 0, 'b'};
+  ASSERT_TRUE(write_all_bytes(at("f"), bytes));
+  ASSERT_TRUE(write_all_bytes(at("empty"), nullptr, 0));
+  Bytes out{1, 2};
+  EXPECT_TRUE(try_read_all_bytes(at("f"), out));
+  EXPECT_EQ(out, bytes);
+  EXPECT_TRUE(try_read_all_bytes(at("empty"), out));
+  EXPECT_TRUE(out.empty());
+  out = Bytes{1, 2};
+  EXPECT_FALSE(try_read_all_bytes(at("missing"), out));
+  EXPECT_TRUE(out.empty());
+  out = Bytes{1, 2};
+  EXPECT_FALSE(try_read_all_bytes(dir_, out));  // a directory has no bytes to read
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(try_read_all_bytes("/dev/null", out));  // nor has a device a length
+  EXPECT_TRUE(read_all_bytes(dir_).empty());
 }
 
 TEST_F(FileUtilsTest, ReadAllLines) {

@@ -273,3 +273,58 @@ TEST(JsonByteArrayHostileInputTest, LargeMapRoundTrips) {
   const Json::Value form = ByteForm::serialize(map);
   EXPECT_EQ(ByteForm::deserialize(form), map);
 }
+
+namespace {
+
+struct ParseCase {
+  const char* name;
+  std::string text;
+  bool parses;
+  Json::Value expected;  // the document when it parses
+};
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+}  // namespace
+
+TEST(JsonParseTest, ParsesOneDocumentAndNeverThrows) {
+  Json::Value pair(Json::arrayValue);
+  pair.append(1);
+  pair.append("b");
+  Json::Value object;
+  object["a"] = pair;
+  const ParseCase cases[] = {
+      {"object", R"({"a": [1, "b"]})", true, object},
+      {"bare number", "7", true, Json::Value(7)},
+      {"bare text", R"("x")", true, Json::Value("x")},
+      {"bare boolean", "false", true, Json::Value(false)},
+      {"null", "null", true, Json::Value()},
+      {"comment dropped", "/* c */ 7", true, Json::Value(7)},
+      {"empty text", "", false, Json::Value()},
+      {"blanks only", " \r\n", false, Json::Value()},
+      {"garbage", "<html>", false, Json::Value()},
+      {"unterminated object", R"({"a": 1)", false, Json::Value()},
+      {"unterminated text", R"("abc)", false, Json::Value()},
+      {"nesting within the limit", "[[[[[]]]]]", true, parse("[[[[[]]]]]")},
+      // The reader throws here instead of failing.
+      {"nesting beyond the limit", nested(100000), false, Json::Value()},
+      {"nesting beyond the limit, cut off", std::string(5000, '['), false, Json::Value()},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json::Value root("left over");
+    bool parsed = true;
+    EXPECT_NO_THROW(parsed = js::parseJson(c.text.data(), c.text.data() + c.text.size(), root));
+    EXPECT_EQ(c.parses, parsed);
+    EXPECT_EQ(c.expected, root);
+  }
+}
+
+TEST(JsonParseTest, ReadsOnlyTheGivenRange) {
+  const std::string text = "[1, 2]garbage that follows";
+  Json::Value root;
+  ASSERT_TRUE(js::parseJson(text.data(), text.data() + 6, root));
+  EXPECT_EQ(parse("[1, 2]"), root);
+  EXPECT_FALSE(js::parseJson(text.data(), text.data() + 4, root));
+  EXPECT_FALSE(js::parseJson(nullptr, nullptr, root));
+}

@@ -11,6 +11,7 @@
 #include "features/location_provider/bitmap_map.h"
 #include "features/location_provider/map.h"
 #include "features/location_provider/points_map.h"
+#include "log_capture.h"
 #include "map_stream_support.h"
 #include "system/io/memory_read_stream.h"
 #include "system/io/memory_write_stream.h"
@@ -262,6 +263,39 @@ TEST(MapsTest, UnusableResolutionOrPointsGiveAnEmptyGrid) {
     io::MemoryWriteStream out(64);
     EXPECT_TRUE(map.Map::writeToStream(out)) << c.name;
   }
+}
+
+// One stray point 500 m away used to make the getters build a grid of
+// 10006 x 10006 cells (100 MB); beyond 2^26 cells the grid is empty instead,
+// with one warning that names the extent.
+TEST(MapsTest, GridBeyondTheBoundIsEmptyWithAWarning) {
+  ASSERT_EQ(1ull << 26, lp::detail::PointsMapImpl::kMaxGridCells);
+  nubo::testing::ScopedLogCapture capture;
+  PointsMap stray = pointsMapWith({pointAt(0, 0, 0.1f), pointAt(500, 500, 0.1f)});
+  EXPECT_EQ(0, stray.getMapDimension()[0]);
+  EXPECT_EQ(0, stray.getMapDimension()[1]);
+  EXPECT_TRUE(stray.getMapData().empty());
+  EXPECT_EQ(0.0f, stray.getMapArea().width());
+  const std::string warning =
+      "points map grid of 10006 x 10006 cells (500.300 m x 500.300 m) exceeds 67108864 cells; "
+      "the grid is left empty";
+  EXPECT_EQ(1u, capture->count(
+                    nubo::testing::LogCapture::with("nubo.features.location_provider.PointsMap",
+                                                    nubo::system::util::LogLevelWarn, warning)))
+      << (capture->records().empty() ? std::string() : capture->records().back().text);
+
+  // The grid stays stale: once the stray point is moved back, it is built.
+  stray[1] = pointAt(1.0, 0.5, 0.1f);
+  EXPECT_EQ(26, stray.getMapDimension()[0]);
+  EXPECT_EQ(16, stray.getMapDimension()[1]);
+
+  // A long narrow strip within the bound is still built.
+  PointsMap strip = pointsMapWith({pointAt(0, 0, 0.1f), pointAt(500, 0, 0.1f)});
+  EXPECT_EQ(10006, strip.getMapDimension()[0]);
+  EXPECT_EQ(6, strip.getMapDimension()[1]);
+  EXPECT_EQ(10006u * 6u, strip.getMapData().size());
+  EXPECT_EQ(1u, capture->count(
+                    nubo::testing::LogCapture::from("nubo.features.location_provider.PointsMap")));
 }
 
 TEST(MapsTest, PointsFormBytesAndRoundTrip) {

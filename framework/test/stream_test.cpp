@@ -13,6 +13,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_sync_watch.h"
 #include "log_capture.h"
 #include "system/io/file_stream.h"
 #include "system/io/i_stream.h"
@@ -211,6 +215,32 @@ TEST_F(MemoryWriteStreamFileTest, FailureIsReportedAndLeavesNothingBehind) {
   EXPECT_FALSE(stream.writeToFile(path("busy")));
   EXPECT_EQ(readFile(path("busy/keep")), Bytes{1});
   EXPECT_EQ(entries(), std::vector<std::string>{"busy"});
+}
+
+// The save replaces the file as a whole: synced before the rename, the
+// directory synced after it; the file keeps its permission bits and a link to
+// it stays a link.
+TEST_F(MemoryWriteStreamFileTest, SaveIsDurableKeepsTheModeAndWritesThroughLinks) {
+  const std::string target = path("out.bin");
+  writeFile(target, Bytes(10, 1));
+  ASSERT_EQ(0, ::chmod(target.c_str(), 0640));
+  ASSERT_EQ(0, ::symlink("out.bin", path("link.bin").c_str()));
+  MemoryWriteStream stream(0);
+  stream.write("durable", 7);
+  {
+    nubo::testing::FileSyncWatch watch;
+    EXPECT_TRUE(stream.writeToFile(path("link.bin")));
+    EXPECT_TRUE(watch.replacedDurably(target));
+  }
+  EXPECT_EQ(readFile(target), (Bytes{'d', 'u', 'r', 'a', 'b', 'l', 'e'}));
+  struct stat st;
+  ASSERT_EQ(0, ::lstat(path("link.bin").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(0, ::stat(target.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+  std::vector<std::string> names = entries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"link.bin", "out.bin"}));
 }
 
 // ---- MemoryReadStream --------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "system/message/subscription_options.h"
 #include "system/message/topic.h"
 #include "system/message/topic_manager.h"
+#include "system/util/log_data.h"
 
 namespace {
 
@@ -346,6 +347,107 @@ TEST_F(TopicTest, IdleSubscriptionsAreRetiredByTheNextPublication) {
   EXPECT_FALSE(topic_.hasSubscriptions());
   EXPECT_EQ(range(-1, -1), topic_.storedSeqNumRange());
   EXPECT_EQ(6, topic_.lastSeqNum());
+}
+
+// A subscription that never reads holds at most the queue's bound of
+// messages: the oldest go, and the subscription reads on from the oldest one
+// kept, as the numbers show.
+TEST_F(TopicTest, QueueKeepsAtMostTenThousandMessages) {
+  ASSERT_EQ(10000u, nubo::message::kTopicMaxQueuedMessages);
+  IntSubscription ordered = topic_.subscribe(options(nubo::message::SubscriptionQosAtLeastOnce));
+  IntSubscription resumable =
+      topic_.subscribe(options(nubo::message::SubscriptionQosResumableMode));
+  publishRange(topic_, 1, 10500);
+  EXPECT_EQ(range(501, 10500), topic_.storedSeqNumRange());
+
+  const nubo::system::util::diagnosis_message::ResumableReadResponse<int> batch =
+      resumableRead(resumable, 0, 0, 3);
+  EXPECT_EQ(range(501, 503), batch.seqNumRange);
+  EXPECT_EQ(std::vector<int>({501, 502, 503}), payloadsOf(batch));
+
+  const std::vector<int> all = readAll(ordered);
+  ASSERT_EQ(10000u, all.size());
+  EXPECT_EQ(501, all.front());
+  EXPECT_EQ(10500, all.back());
+}
+
+TEST(TopicBoundsTest, QueueKeepsAtMostSixteenMebibytes) {
+  typedef nubo::system::util::diagnosis::LogData LogData;
+  ASSERT_EQ(16u * 1024u * 1024u, nubo::message::kTopicMaxQueuedBytes);
+  Topic<LogData> topic("bytes");
+  Subscription<LogData> s = topic.subscribe(options(nubo::message::SubscriptionQosAtLeastOnce));
+  Message<LogData> m;
+  m.payload.logSource = "nubo.test";
+  m.payload.logMessage.assign(64 * 1024, 'x');
+  for (int i = 0; i < 300; ++i) topic.publish(m);  // 300 x 64 KiB: more than the bound
+
+  const message_seq_num_range_t kept = topic.storedSeqNumRange();
+  EXPECT_EQ(300, kept.last);
+  const std::size_t count = static_cast<std::size_t>(kept.last - kept.first + 1);
+  const std::size_t each = topic.queuedBytes() / count;
+  EXPECT_GE(each, 64u * 1024u);
+  EXPECT_LE(topic.queuedBytes(), nubo::message::kTopicMaxQueuedBytes);
+  EXPECT_GT(topic.queuedBytes() + each,
+            nubo::message::kTopicMaxQueuedBytes);  // one more is too many
+
+  // A message larger than the bound is still kept, alone, as the newest.
+  m.payload.logMessage.assign(17 * 1024 * 1024, 'y');
+  topic.publish(m);
+  EXPECT_EQ(range(301, 301), topic.storedSeqNumRange());
+  m.payload.logMessage = "small";
+  topic.publish(m);
+  EXPECT_EQ(range(302, 302), topic.storedSeqNumRange());
+}
+
+// However long a time-out the subscriber asks for, an idle subscription is
+// retired after an hour.
+TEST_F(TopicTest, AcceptedTimeOutIsCappedAtAnHour) {
+  ASSERT_EQ(3600, nubo::message::kSubscriptionMaxTimeoutInSeconds);
+  IntSubscription forever =
+      topic_.subscribe(options(nubo::message::SubscriptionQosAtLeastOnce, 2147483647));
+  IntSubscription hour = topic_.subscribe(options(nubo::message::SubscriptionQosAtLeastOnce, 3600));
+  IntSubscription shorter =
+      topic_.subscribe(options(nubo::message::SubscriptionQosAtLeastOnce, 60));
+  EXPECT_EQ(3600, forever.options().timeoutInSeconds);
+  EXPECT_EQ(3600, hour.options().timeoutInSeconds);
+  EXPECT_EQ(60, shorter.options().timeoutInSeconds);
+  advanceSeconds(3600);
+  topic_.publish(message(1));
+  EXPECT_TRUE(forever.isAttached());
+  advanceSeconds(1);
+  topic_.publish(message(2));
+  EXPECT_FALSE(forever.isAttached());
+  EXPECT_FALSE(hour.isAttached());
+  EXPECT_FALSE(topic_.hasSubscriptions());
+}
+
+// The retire listener runs once, after the publication that retires the
+// subscription, and follows the subscription when it moves.
+TEST_F(TopicTest, RetireListenerRunsOnceWhenTheTopicRetires) {
+  int idleCalls = 0;
+  int unsubscribedCalls = 0;
+  IntSubscription idle = topic_.subscribe(options(nubo::message::SubscriptionQosAtLeastOnce, 5));
+  ASSERT_TRUE(idle.notifyWhenRetired([&] {
+    ++idleCalls;
+    EXPECT_FALSE(topic_.hasSubscriptions());  // runs with no lock of the topic held
+  }));
+  {
+    IntSubscription gone = topic_.subscribe(options(nubo::message::SubscriptionQosAtMostOnce, 5));
+    ASSERT_TRUE(gone.notifyWhenRetired([&] { ++unsubscribedCalls; }));
+  }
+  IntSubscription moved(std::move(idle));
+  topic_.publish(message(1));
+  EXPECT_EQ(0, idleCalls);
+  advanceSeconds(6);
+  topic_.publish(message(2));
+  EXPECT_EQ(1, idleCalls);
+  EXPECT_FALSE(moved.isAttached());
+  topic_.publish(message(3));
+  EXPECT_EQ(1, idleCalls);
+  EXPECT_EQ(0, unsubscribedCalls);                              // destroyed, not retired
+  EXPECT_FALSE(moved.notifyWhenRetired([&] { ++idleCalls; }));  // retired already
+  IntSubscription detached;
+  EXPECT_FALSE(detached.notifyWhenRetired([&] { ++idleCalls; }));
 }
 
 TEST(SubscriptionTest, DefaultMoveAndTopicDestruction) {

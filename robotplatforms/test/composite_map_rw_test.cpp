@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "composite_map_test_support.h"
+#include "file_sync_watch.h"
 #include "nubo/robot_platforms/objects/composite_map_reader.h"
 #include "nubo/robot_platforms/objects/composite_map_writer.h"
+#include "system/io/replacing_file.h"
 #include "system/util/file_utils.h"
 
 namespace {
@@ -280,6 +282,24 @@ TEST_F(CompositeMapFiles, ReplacedFileKeepsItsPermissions) {
   EXPECT_FALSE(writer_.saveFile(error, target, CompositeMap()));
   EXPECT_EQ("failed to open output file", error);
   EXPECT_EQ(before, nubo::system::util::read_all_bytes(target));
+}
+
+// A saved map is on the storage before it replaces the file, and the rename
+// is synced too; a temporary file that a killed save left behind goes with the
+// next save of the same map.
+TEST_F(CompositeMapFiles, SaveIsDurableAndClearsWhatAKilledSaveLeft) {
+  const std::string target = path("map.bwcm");
+  const std::string leftOver = nubo::system::io::ReplacingFile::temporaryPathFor(target);
+  ASSERT_TRUE(nubo::system::util::write_all_bytes(leftOver, Bytes(100000, 0xAB)));
+  {
+    nubo::testing::FileSyncWatch watch;
+    std::string error;
+    ASSERT_TRUE(writer_.saveFile(error, target, sampleMap())) << error;
+    EXPECT_TRUE(watch.replacedDurably(target));
+  }
+  EXPECT_EQ(std::vector<std::string>{"map.bwcm"}, entries());
+  ASSERT_TRUE(reader_.loadFile(target));
+  EXPECT_EQ(5u, reader_.loadFile(target)->maps().size());
 }
 
 TEST(CompositeMapStreams, SaveAndLoadOnCallerStreams) {

@@ -2,6 +2,7 @@
 
 #include "system/util/tcp_client.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -18,12 +19,15 @@
 #include <json/json.h>
 
 #include "fake_controller.h"
+#include "sync_helpers.h"
 #include "system/serialization/json/json_convert.h"
 
 namespace {
 
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
+using nubo::testing::Gate;
+using nubo::testing::Latch;
 using nubo::testing::RefusingPort;
 using nubo::testing::StalledListener;
 namespace json = nubo::system::serialization::json;
@@ -96,6 +100,11 @@ public:
       pendingBuffer_.insert(pendingBuffer_.end(), bytes.begin(), bytes.end());
     }
     startTransmit_();
+  }
+
+  // Queues and writes on the calling thread where no write is in flight.
+  void queueAndWrite(const std::string& bytes) {
+    queueAndWrite_(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
 
   void setOnEvent(const std::function<void(const Event&)>& hook) {
@@ -383,6 +392,194 @@ TEST(TcpClientTest, ReleasedLastOnItsOwnThreadItDetachesInsteadOfJoining) {
   ASSERT_TRUE(changed.wait_for(lock, kLong, [&] { return destroyed; }));
   EXPECT_NE(std::this_thread::get_id(), destroyedOn);
   EXPECT_TRUE(watch.expired());
+}
+
+// Blocks written by their callers, from several threads, and one larger
+// than the socket takes at once, which the input/output thread finishes.
+TEST(TcpClientTest, BlocksWrittenByTheirCallersStayWholeAndInOrder) {
+  FakeController fake;
+  boost::shared_ptr<TestClient> client = connectedTo(fake);
+  Json::Value big;
+  big["big"] = std::string(8 * 1024 * 1024, 'b');
+  const int kThreads = 4;
+  const int kBlocks = 100;
+  std::vector<std::thread> senders;
+  for (int t = 0; t < kThreads; ++t) {
+    senders.emplace_back([&client, &big, t] {
+      for (int i = 0; i < kBlocks; ++i) {
+        Json::Value block;
+        block["t"] = t;
+        block["i"] = i;
+        if (t == 0 && i == kBlocks / 2)
+          client->queueAndWrite(Json::FastWriter().write(big) + "\r\n\r\n");
+        client->queueAndWrite(Json::FastWriter().write(block) + "\r\n\r\n");
+      }
+    });
+  }
+  for (std::thread& s : senders) s.join();
+
+  const std::size_t total = 1 + kThreads * kBlocks;
+  ASSERT_TRUE(fake.waitForRequests(total));
+  const std::vector<Json::Value> got = fake.requests();
+  ASSERT_EQ(total, got.size());
+  std::vector<int> next(kThreads, 0);
+  bool sawBig = false;
+  for (const Json::Value& block : got) {
+    if (block == big) {
+      EXPECT_EQ(kBlocks / 2, next[0]);  // after thread 0's earlier blocks, before its later ones
+      sawBig = true;
+      continue;
+    }
+    ASSERT_TRUE(block.isObject()) << "a block was torn";
+    const int t = json::toInt(json::member(block, "t"));
+    ASSERT_GE(t, 0);
+    ASSERT_LT(t, kThreads);
+    EXPECT_EQ(next[t], json::toInt(json::member(block, "i")));
+    ++next[t];
+  }
+  EXPECT_TRUE(sawBig);
+  EXPECT_EQ(0u, client->count("sendError"));
+  client->stop();
+  EXPECT_TRUE(client->tryJoinFor(30000));
+}
+
+// Stopping while callers write without a lock: every caller returns, the
+// socket is closed once, and nothing is written after the stop returns.
+TEST(TcpClientTest, StopWhileCallersWriteEndsEveryWrite) {
+  FakeController fake;
+  boost::shared_ptr<TestClient> client = connectedTo(fake);
+  std::atomic<bool> go(true);
+  Latch started;
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 4; ++t) {
+    senders.emplace_back([&client, &go, &started] {
+      const std::string block = std::string(16 * 1024, 'w') + "\r\n\r\n";
+      started.count();
+      for (int i = 0; i < 2000 && go; ++i) client->queueAndWrite(block);
+    });
+  }
+  ASSERT_TRUE(started.waitFor(4));
+  client->stop();
+  go = false;
+  for (std::thread& s : senders) s.join();
+  EXPECT_TRUE(fake.waitForDisconnects(1));
+  EXPECT_TRUE(client->tryJoinFor(30000));
+  EXPECT_EQ(1u, client->count("receiveError"));
+}
+
+// A host-name look-up that blocks until the test lets it go, as one does
+// whose name server never answers. It outlives the test that made it: the
+// look-up thread is never joined.
+struct StuckLookup {
+  Gate release;
+  Latch entered;
+  Latch left;
+
+  static Engine::HostLookup of(const std::shared_ptr<StuckLookup>& stuck,
+                               const Engine::endpoint_list& answer = Engine::endpoint_list()) {
+    return [stuck, answer](const std::string&, const std::string&, boost::system::error_code&) {
+      stuck->entered.count();
+      stuck->release.wait();
+      stuck->left.count();
+      return answer;
+    };
+  }
+};
+
+Engine::endpoint_list endpointsOf(FakeController& fake) {
+  boost::asio::io_context context;
+  boost::asio::ip::tcp::resolver resolver(context);
+  return resolver.resolve(fake.host(), std::to_string(fake.port()),
+                          boost::asio::ip::tcp::resolver::numeric_host);
+}
+
+typedef std::chrono::steady_clock SteadyClock;
+
+std::chrono::milliseconds since(SteadyClock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
+}
+
+TEST(TcpClientTest, StopAndDestructionDoNotWaitForAStuckLookup) {
+  FakeController fake;
+  const std::shared_ptr<StuckLookup> stuck = std::make_shared<StuckLookup>();
+  boost::shared_ptr<TestClient> client = boost::make_shared<TestClient>();
+  // Had the look-up come back, it would have connected.
+  client->setHostLookup(StuckLookup::of(stuck, endpointsOf(fake)));
+  ASSERT_TRUE(client->connect("controller.invalid", fake.port()));
+  client->start();
+  ASSERT_TRUE(stuck->entered.waitFor(1));
+
+  const SteadyClock::time_point stopped = SteadyClock::now();
+  client->stop();
+  ASSERT_TRUE(client->waitForEvent("resolveFailure", std::chrono::milliseconds(1000)));
+  EXPECT_GT(std::chrono::milliseconds(1000), since(stopped));
+  EXPECT_EQ(boost::asio::error::operation_aborted, client->events().back().error);
+  EXPECT_TRUE(client->tryJoinFor(1000));
+  EXPECT_EQ(Engine::StateFailed, client->state());
+
+  const SteadyClock::time_point destroying = SteadyClock::now();
+  boost::weak_ptr<TestClient> watch = client;
+  client.reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_GT(std::chrono::milliseconds(1000), since(destroying));
+
+  // The result that finally comes finds nobody and connects nothing.
+  EXPECT_EQ(0u, stuck->left.value());
+  stuck->release.open();
+  ASSERT_TRUE(stuck->left.waitFor(1));
+  EXPECT_EQ(0u, fake.connections());
+}
+
+TEST(TcpClientTest, DestroyingAClientThatIsStillLookingUpReturnsAtOnce) {
+  const std::shared_ptr<StuckLookup> stuck = std::make_shared<StuckLookup>();
+  {
+    boost::shared_ptr<TestClient> client = boost::make_shared<TestClient>();
+    client->setHostLookup(StuckLookup::of(stuck));
+    ASSERT_TRUE(client->connect("controller.invalid", 1445));
+    client->start();
+    ASSERT_TRUE(stuck->entered.waitFor(1));
+    const SteadyClock::time_point destroying = SteadyClock::now();
+    client->stop();
+    client->join();
+    client.reset();
+    EXPECT_GT(std::chrono::milliseconds(1000), since(destroying));
+  }
+  stuck->release.open();
+  ASSERT_TRUE(stuck->left.waitFor(1));
+}
+
+TEST(TcpClientTest, OnlyHostNamesAreLookedUp) {
+  FakeController fake;
+  std::shared_ptr<std::atomic<int> > lookups = std::make_shared<std::atomic<int> >(0);
+  const Engine::endpoint_list endpoints = endpointsOf(fake);
+  const Engine::HostLookup counting = [lookups, endpoints](const std::string& host,
+                                                           const std::string& service,
+                                                           boost::system::error_code&) {
+    ++*lookups;
+    EXPECT_EQ("controller.test", host);
+    EXPECT_EQ(std::to_string(endpoints.begin()->endpoint().port()), service);
+    return endpoints;
+  };
+
+  boost::shared_ptr<TestClient> numeric = boost::make_shared<TestClient>();
+  numeric->setHostLookup(counting);
+  ASSERT_TRUE(numeric->connect(fake.host(), fake.port()));
+  numeric->start();
+  ASSERT_TRUE(numeric->waitForEvent("connected"));
+  EXPECT_EQ(0, lookups->load());
+
+  boost::shared_ptr<TestClient> named = boost::make_shared<TestClient>();
+  named->setHostLookup(counting);
+  ASSERT_TRUE(named->connect("controller.test", fake.port()));
+  named->start();
+  ASSERT_TRUE(named->waitForEvent("connected"));
+  EXPECT_EQ(1, lookups->load());
+  EXPECT_TRUE(fake.waitForConnections(2));
+
+  numeric->stop();
+  named->stop();
+  EXPECT_TRUE(numeric->tryJoinFor(30000));
+  EXPECT_TRUE(named->tryJoinFor(30000));
 }
 
 }  // namespace

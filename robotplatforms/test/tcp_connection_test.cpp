@@ -21,6 +21,7 @@
 #include "core/error_code.h"
 #include "fake_controller.h"
 #include "log_capture.h"
+#include "sync_helpers.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_frame_buffer.h"
 #include "system/serialization/json/json_convert.h"
 
@@ -35,6 +36,8 @@ using nubo::testing::FakeController;
 using nubo::testing::FakeGate;
 using nubo::testing::FakeReply;
 using nubo::testing::frameText;
+using nubo::testing::Gate;
+using nubo::testing::Latch;
 using nubo::testing::LogCapture;
 using nubo::testing::RefusingPort;
 using nubo::testing::replyEnvelope;
@@ -486,6 +489,38 @@ TEST_F(TcpConnectionTest, CloseCompletesPendingRequestsWithOperationAborted) {
   EXPECT_TRUE(fake.waitForDisconnects(1));
 }
 
+TEST_F(TcpConnectionTest, CloseWhileTheHostNameIsLookedUpAbortsTheConnectAtOnce) {
+  // A look-up whose name server never answers; it is let go only at the end.
+  struct Stuck {
+    Gate release;
+    Latch entered;
+  };
+  const std::shared_ptr<Stuck> stuck = std::make_shared<Stuck>();
+  connection->setHostLookup(
+      [stuck](const std::string&, const std::string&, boost::system::error_code& error) {
+        stuck->entered.count();
+        stuck->release.wait();
+        error = boost::asio::error::host_not_found;
+        return CorvantaTcpConnection::endpoint_list();
+      });
+  Outcome connected;
+  std::shared_ptr<Outcome> early = request("getpose");
+  connection->asyncConnect("controller.invalid", 1445, connected.connected());
+  connection->start();
+  ASSERT_TRUE(stuck->entered.waitFor(1));
+
+  const std::chrono::steady_clock::time_point closing = std::chrono::steady_clock::now();
+  connection->stop();
+  ASSERT_TRUE(connected.wait(std::chrono::milliseconds(1000)));
+  EXPECT_EQ(boost::asio::error::operation_aborted, connected.error());
+  ASSERT_TRUE(early->wait(std::chrono::milliseconds(1000)));
+  EXPECT_EQ(boost::asio::error::operation_aborted, early->error());
+  EXPECT_TRUE(connection->tryJoinFor(1000));
+  EXPECT_GT(std::chrono::milliseconds(1000), std::chrono::steady_clock::now() - closing);
+  EXPECT_EQ(1, connected.calls());
+  stuck->release.open();
+}
+
 TEST_F(TcpConnectionTest, OversizedFrameFailsTheConnectionWithConnectionLost) {
   EXPECT_EQ(64u * 1024u * 1024u, connection->maxFrameSize());  // the default
   const std::size_t kLimit = 1024;
@@ -682,6 +717,42 @@ TEST(CorvantaTcpFrameBufferTest, FramesLongerThanTheLimitAreRefused) {
     EXPECT_GT(kLimit + 4, accepted);
     EXPECT_EQ(0u, growing.buffered());
   }
+}
+
+TEST(CorvantaTcpFrameBufferTest, HoldsAtMostTheLimitAndATerminatorWhateverThePeerSends) {
+  // A peer that never ends its frame, in blocks as large as a receive: the
+  // bytes kept may never exceed the limit plus a partial terminator, and the
+  // block that would pass the limit is refused before it is kept.
+  const std::size_t kLimit = 1000000;
+  const std::string block(300000, 'h');
+  std::vector<std::string> frames;
+  CorvantaTcpFrameBuffer buffer;
+  std::size_t accepted = 0;
+  while (buffer.append(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(), kLimit,
+                       frames)) {
+    ++accepted;
+    EXPECT_LE(buffer.capacity(), kLimit + 4) << "after " << accepted << " blocks";
+    ASSERT_LT(accepted, 10u);
+  }
+  EXPECT_EQ(3u, accepted);
+  EXPECT_EQ(0u, buffer.buffered());
+  EXPECT_GT(64u, buffer.capacity());  // released
+  EXPECT_TRUE(frames.empty());
+
+  // A frame of the limit that spans blocks grows the buffer only to its size.
+  CorvantaTcpFrameBuffer spanning;
+  const std::string last = std::string(kLimit - 3 * block.size(), 'h') + "\r\n\r\n";
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(spanning.append(reinterpret_cast<const std::uint8_t*>(block.data()), block.size(),
+                                kLimit, frames));
+    EXPECT_LE(spanning.capacity(), kLimit + 4);
+  }
+  ASSERT_TRUE(spanning.append(reinterpret_cast<const std::uint8_t*>(last.data()), last.size(),
+                              kLimit, frames));
+  ASSERT_EQ(1u, frames.size());
+  EXPECT_EQ(kLimit, frames[0].size());
+  EXPECT_LE(frames[0].capacity(), kLimit + 4);
+  EXPECT_EQ(0u, spanning.buffered());
 }
 
 TEST(CorvantaTcpResponseFormTest, ReadsOnlyWellFormedEnvelopes) {

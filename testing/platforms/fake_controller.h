@@ -16,6 +16,8 @@
 
 #include <json/json.h>
 
+#include "loopback_server.h"
+
 namespace nubo { namespace testing {
 
 // A gate that a scripted reply can wait on; the test opens it.
@@ -85,7 +87,8 @@ Json::Value replyEnvelope(const Json::Value& request, const Json::Value& result)
 //
 // The controller platform is chosen by port 1445, so tests that need it listen
 // on 127.0.0.N:1445 with their own N; tests that do not care use port 0 (a
-// free port). Its threads (one reading, one writing) stop in the destructor.
+// free port). Its threads (the server's poll thread, which reads, and one
+// writing) stop in the destructor.
 class FakeController {
 public:
   typedef std::function<FakeReply(const Json::Value& request)> Responder;
@@ -128,35 +131,31 @@ public:
   bool waitForOutput(std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
 private:
-  struct Connection;
   struct Output {
     int connection;
     FakeReply::Step step;
   };
+  // What the poll thread has of one connection's input.
+  struct Framing {
+    Framing() : scanFrom(0) {}
+    std::string input;
+    std::size_t scanFrom;
+  };
 
-  void readLoop_();
   void writeLoop_();
-  void accept_();
-  void receive_(const std::shared_ptr<Connection>& connection);
-  void drop_(const std::shared_ptr<Connection>& connection);
-  void onFrame_(const std::shared_ptr<Connection>& connection, const std::string& frame);
+  void receive_(const LoopbackServer::ConnectionPtr& connection, const char* data,
+                std::size_t size);
+  void onFrame_(const LoopbackServer::ConnectionPtr& connection, const std::string& frame);
   void enqueue_(int connection, const FakeReply& reply);
   void carryOut_(const Output& output);
-  bool writeAll_(const std::shared_ptr<Connection>& connection, const std::string& bytes);
-  void wake_();
+  bool isStopping_() const;
 
-  std::string host_;
-  std::uint16_t port_;
-  int listenFd_;
-  int wakeFds_[2];
+  LoopbackServer server_;
+  std::map<int, Framing> framing_;  // poll thread only
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   bool stopping_;
-  std::map<int, std::shared_ptr<Connection> > open_;
-  int nextConnection_;
-  std::size_t accepted_;
-  std::size_t ended_;
   std::vector<Json::Value> requests_;
   std::vector<std::string> frames_;
   std::map<std::string, Responder> responders_;
@@ -165,50 +164,7 @@ private:
   bool writing_;
   std::size_t responding_;  // requests whose responder has not been queued yet
 
-  std::thread reader_;
   std::thread writer_;
-};
-
-// A loopback port where nothing listens: a connect is refused. The port stays
-// bound, without listening, for the object's life, so no one else takes it.
-class RefusingPort {
-public:
-  explicit RefusingPort(const std::string& address = "127.0.0.1");
-  ~RefusingPort();
-  RefusingPort(const RefusingPort&) = delete;
-  RefusingPort& operator=(const RefusingPort&) = delete;
-
-  const std::string& host() const;
-  std::uint16_t port() const;
-
-private:
-  std::string host_;
-  std::uint16_t port_;
-  int fd_;
-};
-
-// A loopback listener that never accepts and whose accept queue is already
-// full: the kernel drops further connection requests, so a connect to it
-// stays in progress until it is aborted (or the system gives up, minutes
-// later).
-class StalledListener {
-public:
-  explicit StalledListener(const std::string& address = "127.0.0.1");
-  ~StalledListener();
-  StalledListener(const StalledListener&) = delete;
-  StalledListener& operator=(const StalledListener&) = delete;
-
-  const std::string& host() const;
-  std::uint16_t port() const;
-  // True when a connection request was seen to stall.
-  bool stalled() const;
-
-private:
-  std::string host_;
-  std::uint16_t port_;
-  int fd_;
-  std::vector<int> fillers_;
-  bool stalled_;
 };
 
 }}  // namespace nubo::testing

@@ -15,11 +15,25 @@ namespace {
 
 const double kHalfPi = 1.5707963267948966;
 
-// One point per column, reset, with the column angles. Returns whether the
-// frame's data covers every pixel.
+// Whether the frame is a whole image: positive rows and columns, and at
+// least rows * cols values (counted in 64 bits, which cannot overflow for
+// two positive ints).
+bool isComplete(const dc::DepthCameraFrame& frame) {
+  if (frame.rows <= 0 || frame.cols <= 0) return false;
+  return static_cast<std::uint64_t>(frame.data.size()) >=
+         static_cast<std::uint64_t>(frame.rows) * static_cast<std::uint64_t>(frame.cols);
+}
+
+// One point per column, reset, with the column angles; an incomplete frame
+// gives no points. The frame is checked before the output is sized, so a
+// frame that merely claims many columns allocates nothing.
 bool startColumns(const dc::DepthCameraFrame& frame,
                   std::vector<dc::FlattenDepthCameraScanPoint>& out) {
-  const int cols = frame.cols > 0 ? frame.cols : 0;
+  if (!isComplete(frame)) {
+    out.clear();
+    return false;
+  }
+  const int cols = frame.cols;
   out.resize(static_cast<std::size_t>(cols));
   const float yawStep =
       cols > 1 ? (frame.maxFovYaw - frame.minFovYaw) / static_cast<float>(cols - 1) : 0.0f;
@@ -32,9 +46,7 @@ bool startColumns(const dc::DepthCameraFrame& frame,
     point.angle = angle;
     angle = angle - yawStep;
   }
-  if (frame.rows <= 0 || cols == 0) return false;
-  return static_cast<std::uint64_t>(frame.data.size()) >=
-         static_cast<std::uint64_t>(frame.rows) * static_cast<std::uint64_t>(cols);
+  return true;
 }
 
 bool isValidDepth(const dc::DepthCameraFrame& frame, float d) {

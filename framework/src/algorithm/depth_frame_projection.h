@@ -10,8 +10,9 @@ namespace nubo { namespace algorithm {
 
 // Flattens a depth frame into one scan point per image column. The column
 // angles fall from maxFovYaw (first column) in equal steps to minFovYaw (last
-// column). A frame whose data holds fewer than rows * cols values gives the
-// columns their angles and no distances.
+// column). A frame that is not a whole image (rows or cols not positive, or
+// fewer than rows * cols values) gives no points at all: it is checked before
+// anything is sized from its column count.
 
 // Each point's distance is that of the nearest valid depth of its column,
 // measured along the column's direction.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/core_json.h"
@@ -114,7 +115,7 @@ lp::BitmapMap Serializer<lp::BitmapMap>::deserialize(const Json::Value& value) {
   const float x = toFloat(member(value, "real_x"));
   const float y = toFloat(member(value, "real_y"));
   const float resolution = toFloat(member(value, "resolution"));
-  const Bytes cells = Serializer<Bytes>::deserialize(member(value, "map_data"));
+  Bytes cells = Serializer<Bytes>::deserialize(member(value, "map_data"));
   const unsigned long long timestamp = toUInt(member(value, "timestamp"));
   // Every reader of the cells indexes them by the dimension, so cells that do
   // not fill the grid exactly are refused, as they are from a stream.
@@ -124,7 +125,7 @@ lp::BitmapMap Serializer<lp::BitmapMap>::deserialize(const Json::Value& value) {
     badValue();
   }
   lp::BitmapMap map = lp::BitmapMap::createMap();
-  map.setMapData(x, y, width, height, resolution, cells, timestamp);
+  map.setMapData(x, y, width, height, resolution, std::move(cells), timestamp);
   return map;
 }
 

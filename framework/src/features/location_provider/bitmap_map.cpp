@@ -1,5 +1,7 @@
 #include "features/location_provider/bitmap_map.h"
 
+#include <utility>
+
 #include <boost/make_shared.hpp>
 
 namespace nubo { namespace features { namespace location_provider {
@@ -27,13 +29,18 @@ void BitmapMapImpl::clear() {
 void BitmapMapImpl::setMapData(float x, float y, int width, int height, float resolution,
                                const std::vector<unsigned char>& cells,
                                unsigned long long timestamp) {
+  setMapData(x, y, width, height, resolution, std::vector<unsigned char>(cells), timestamp);
+}
+
+void BitmapMapImpl::setMapData(float x, float y, int width, int height, float resolution,
+                               std::vector<unsigned char>&& cells, unsigned long long timestamp) {
   position_ = Vector2f(x, y);
   dimension_ = Vector2i(width, height);
   resolution_ = Vector2f(resolution, resolution);
   const float areaWidth = static_cast<float>(width) * resolution;
   const float areaHeight = static_cast<float>(height) * resolution;
   area_ = Rectangle(x, y, areaWidth, areaHeight);
-  data_ = cells;
+  data_ = std::move(cells);
   timestamp_ = timestamp;
 }
 
@@ -62,6 +69,12 @@ void BitmapMap::clear() { implAs_<detail::BitmapMapImpl>()->clear(); }
 void BitmapMap::setMapData(float x, float y, int width, int height, float resolution,
                            const std::vector<unsigned char>& cells, unsigned long long timestamp) {
   implAs_<detail::BitmapMapImpl>()->setMapData(x, y, width, height, resolution, cells, timestamp);
+}
+
+void BitmapMap::setMapData(float x, float y, int width, int height, float resolution,
+                           std::vector<unsigned char>&& cells, unsigned long long timestamp) {
+  implAs_<detail::BitmapMapImpl>()->setMapData(x, y, width, height, resolution, std::move(cells),
+                                               timestamp);
 }
 
 std::vector<unsigned char>& BitmapMap::getMapData() const {

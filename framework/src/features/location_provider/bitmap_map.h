@@ -34,9 +34,12 @@ public:
   void clear() override;
 
   // Sets every value at once. The area is (x, y, width * resolution,
-  // height * resolution). The cell count is taken as given.
+  // height * resolution). The cell count is taken as given. The second form
+  // takes the cells over instead of copying them.
   void setMapData(float x, float y, int width, int height, float resolution,
                   const std::vector<unsigned char>& cells, unsigned long long timestamp);
+  void setMapData(float x, float y, int width, int height, float resolution,
+                  std::vector<unsigned char>&& cells, unsigned long long timestamp);
 
 private:
   Vector2f position_;
@@ -70,6 +73,8 @@ public:
   void clear();
   void setMapData(float x, float y, int width, int height, float resolution,
                   const std::vector<unsigned char>& cells, unsigned long long timestamp);
+  void setMapData(float x, float y, int width, int height, float resolution,
+                  std::vector<unsigned char>&& cells, unsigned long long timestamp);
   std::vector<unsigned char>& getMapData() const;
 };
 

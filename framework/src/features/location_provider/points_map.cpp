@@ -13,6 +13,7 @@
 
 #include "system/io/bounded_read.h"
 #include "system/io/stream_operators.h"
+#include "system/util/log_scope.h"
 
 namespace nubo { namespace features { namespace location_provider {
 
@@ -37,6 +38,8 @@ int truncToInt(double v) {
 
 bool isPositiveFinite(float v) { return std::isfinite(v) && v > 0.0f; }
 
+nubo::system::util::LogScope s_log("nubo.features.location_provider.PointsMap");
+
 }  // namespace
 
 namespace detail {
@@ -49,7 +52,9 @@ PointsMapImpl::PointsMapImpl(unsigned long long timestamp)
       area_(),
       timestamp_(timestamp),
       data_(),
-      position_(0.0f, 0.0f) {}
+      position_(0.0f, 0.0f),
+      warnedColumns_(-1.0),
+      warnedRows_(-1.0) {}
 
 PointsMapImpl::~PointsMapImpl() {}
 
@@ -90,8 +95,19 @@ const PointPDF& PointsMapImpl::operator[](unsigned int i) const {
   return points_[i];
 }
 
+void PointsMapImpl::warnOversizeGrid_(double columns, double rows, double extentW, double extentH) {
+  // Once per extent: every grid getter rebuilds a stale grid.
+  if (columns == warnedColumns_ && rows == warnedRows_) return;
+  warnedColumns_ = columns;
+  warnedRows_ = rows;
+  s_log.warn_out(
+      "points map grid of %.0f x %.0f cells (%.3f m x %.3f m) exceeds %llu cells; "
+      "the grid is left empty",
+      columns, rows, extentW, extentH, static_cast<unsigned long long>(kMaxGridCells));
+}
+
 // A grid that cannot be built (unusable resolution or points, or a size
-// beyond what the cells can hold) has no cells. It stays stale, so that a
+// beyond the bound) has no cells. It stays stale, so that a
 // later change of the resolution or the points is picked up.
 void PointsMapImpl::setEmptyGrid_() {
   dimension_ = Vector2i(0, 0);
@@ -141,7 +157,16 @@ void PointsMapImpl::updateGrid_() {
   const double extentH = ry * ((maxY + ry) / ry) - oy;
   const double columns = (extentW + halfX) / rx;
   const double rows = (extentH + halfY) / ry;
-  if (!(columns >= 0.0 && columns < 2147483648.0 && rows >= 0.0 && rows < 2147483648.0)) {
+  if (!(columns >= 0.0 && rows >= 0.0)) {
+    setEmptyGrid_();
+    return;
+  }
+  // A stray point far away must not make the getters build a grid of
+  // hundreds of megabytes (or fail to allocate one): beyond the bound the
+  // grid is empty, as for an unusable resolution.
+  if (columns >= 2147483648.0 || rows >= 2147483648.0 ||
+      std::floor(columns) * std::floor(rows) > static_cast<double>(kMaxGridCells)) {
+    warnOversizeGrid_(std::floor(columns), std::floor(rows), extentW, extentH);
     setEmptyGrid_();
     return;
   }
@@ -149,10 +174,8 @@ void PointsMapImpl::updateGrid_() {
   const int height = static_cast<int>(rows);
   const std::uint64_t cellCount =
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-  if (cellCount > UINT32_MAX || cellCount > static_cast<std::uint64_t>(data_.max_size())) {
-    setEmptyGrid_();
-    return;
-  }
+  warnedColumns_ = -1.0;
+  warnedRows_ = -1.0;
 
   dimension_ = Vector2i(width, height);
   area_ = Rectangle(static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(extentW),

@@ -17,8 +17,16 @@ namespace detail {
 // the point is 255, every other cell 0. The grid is rebuilt by the position,
 // dimension and data getters whenever a change of the points may have made it
 // stale.
+//
+// The grid holds at most kMaxGridCells cells (64 Mi, one byte each). Points
+// spread wider than that (one stray point a few hundred metres away at the
+// default resolution) give the empty grid that an unusable resolution gives,
+// with a warning under "nubo.features.location_provider.PointsMap" that names
+// the extent, once per extent.
 class PointsMapImpl : public MapImpl {
 public:
+  static constexpr unsigned long long kMaxGridCells = 1ull << 26;
+
   explicit PointsMapImpl(unsigned long long timestamp);
   ~PointsMapImpl() override;
 
@@ -50,6 +58,7 @@ public:
 private:
   void updateGrid_();
   void setEmptyGrid_();
+  void warnOversizeGrid_(double columns, double rows, double extentW, double extentH);
   void updateGridIfStale_() {
     if (!gridUpToDate_) updateGrid_();
   }
@@ -62,6 +71,9 @@ private:
   unsigned long long timestamp_;
   std::vector<unsigned char> data_;
   Vector2f position_;
+  // The dimension last warned about as too large; -1 when none.
+  double warnedColumns_;
+  double warnedRows_;
 };
 
 }  // namespace detail

@@ -46,9 +46,12 @@ public:
   nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction);
   nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction,
                                    const motion_planner::MoveOptions& options);
-  // Note: an ACTION_DIRECTION value passed here converts to float and
-  // selects this overload; pass a Direction to move in a direction.
   nubo::actions::MoveAction moveBy(float theta, const motion_planner::MoveOptions& options);
+  // A direction value with options would convert to float and select the
+  // turn by theta above (TURN_LEFT a turn of 3 radians): it does not compile.
+  // Pass a Direction, as in moveBy(Direction(TURN_LEFT), options).
+  nubo::actions::MoveAction moveBy(nubo::core::ACTION_DIRECTION direction,
+                                   const motion_planner::MoveOptions& options) = delete;
   nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation);
   nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation,
                                      const motion_planner::MoveOptions& options);

@@ -60,10 +60,12 @@ public:
   virtual nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction) = 0;
   virtual nubo::actions::MoveAction moveBy(const nubo::core::Direction& direction,
                                            const motion_planner::MoveOptions& options) = 0;
-  // Note: an ACTION_DIRECTION value passed here converts to float and
-  // selects this overload; pass a Direction to move in a direction.
   virtual nubo::actions::MoveAction moveBy(float theta,
                                            const motion_planner::MoveOptions& options) = 0;
+  // A direction value with options would convert to float and select the
+  // turn by theta above: it does not compile. Pass a Direction.
+  nubo::actions::MoveAction moveBy(nubo::core::ACTION_DIRECTION direction,
+                                   const motion_planner::MoveOptions& options) = delete;
   virtual nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation) = 0;
   virtual nubo::actions::MoveAction rotateTo(const nubo::core::Rotation& orientation,
                                              const motion_planner::MoveOptions& options) = 0;

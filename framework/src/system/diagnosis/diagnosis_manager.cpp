@@ -6,6 +6,7 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/thread/locks.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "system/diagnosis/diagnosis_message_json.h"
 #include "system/diagnosis/diagnosis_response.h"
@@ -42,7 +43,9 @@ boost::shared_ptr<IDiagnosisSubscription> checked(
 }  // namespace
 
 DiagnosisManager::DiagnosisManager()
-    : topicManager_(nubo::message::TopicManager::managerFor("diagnosis")), nextSubscriptionId_(0) {
+    : topicManager_(nubo::message::TopicManager::managerFor("diagnosis")),
+      nextSubscriptionId_(0),
+      retired_(boost::make_shared<RetiredSubscriptions>()) {
   using boost::placeholders::_1;
   using boost::placeholders::_2;
   commands_["topic/subscribe"] = boost::bind(&DiagnosisManager::subscribeCommand_, this, _1, _2);
@@ -73,13 +76,17 @@ Json::Value DiagnosisManager::handleCommand(const std::string& command,
                                             const Json::Value& request) {
   try {
     command_handler_t handler;
+    // Released after the lock: destroying a subscription takes its mutex.
+    std::vector<boost::shared_ptr<IDiagnosisSubscription> > retired;
     {
       boost::lock_guard<boost::mutex> lock(mutex_);
+      takeRetired_(retired);
       boost::unordered_map<std::string, command_handler_t>::const_iterator it =
           commands_.find(command);
       if (it == commands_.end()) return notFound();
       handler = it->second;
     }
+    retired.clear();
     return handler(command, request);
   } catch (...) {
     try {
@@ -119,6 +126,40 @@ void DiagnosisManager::registerSubscriptionFactory(
   slot = factory;
 }
 
+void DiagnosisManager::addSubscription_(
+    int id, const boost::shared_ptr<IDiagnosisSubscription>& subscription) {
+  subscriptions_[id] = subscription;
+  const boost::weak_ptr<RetiredSubscriptions> inbox = retired_;
+  const bool attached = subscription->notifyWhenRetired([inbox, id]() {
+    if (boost::shared_ptr<RetiredSubscriptions> retired = inbox.lock()) {
+      boost::lock_guard<boost::mutex> lock(retired->mutex);
+      retired->ids.push_back(id);
+    }
+  });
+  if (!attached) {
+    // Retired before it could be registered: it goes with the next command.
+    boost::lock_guard<boost::mutex> lock(retired_->mutex);
+    retired_->ids.push_back(id);
+  }
+}
+
+void DiagnosisManager::takeRetired_(
+    std::vector<boost::shared_ptr<IDiagnosisSubscription> >& removed) {
+  std::vector<int> ids;
+  {
+    boost::lock_guard<boost::mutex> lock(retired_->mutex);
+    ids.swap(retired_->ids);
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    std::map<int, boost::shared_ptr<IDiagnosisSubscription> >::iterator it =
+        subscriptions_.find(ids[i]);
+    if (it == subscriptions_.end()) continue;  // unsubscribed meanwhile
+    removed.push_back(boost::shared_ptr<IDiagnosisSubscription>());
+    removed.back().swap(it->second);
+    subscriptions_.erase(it);
+  }
+}
+
 int DiagnosisManager::resolveTimeoutInMs_(const boost::optional<int>& timeoutInMs) const {
   if (!timeoutInMs) return kMaxReadWaitInMs;
   if (*timeoutInMs > kMaxReadWaitInMs) return kMaxReadWaitInMs;
@@ -145,7 +186,7 @@ Json::Value DiagnosisManager::subscribeCommand_(const std::string&, const Json::
       factories_.find(r.topic);
   if (factory == factories_.end() || !factory->second) return notFound();
   const int id = nextSubscriptionId_++;
-  subscriptions_[id] = checked(factory->second->subscribe(r.topic, r.options, *topicManager_));
+  addSubscription_(id, checked(factory->second->subscribe(r.topic, r.options, *topicManager_)));
   dm::SubscribeResponse response;
   response.subscriptionId = id;
   return dr::ok(sj::Serializer<dm::SubscribeResponse>::serialize(response));
@@ -222,7 +263,7 @@ Json::Value DiagnosisManager::resumableSubscribeCommand_(const std::string&,
   if (!subscription) {
     const int id = nextSubscriptionId_++;
     subscription = checked(factory->second->subscribe(r.topic, r.options, *topicManager_));
-    subscriptions_[id] = subscription;
+    addSubscription_(id, subscription);
     response.subscriptionId = id;
     boost::shared_ptr<const std::string> uuid = subscription->getUuidStringPtr();
     response.subscriptionUuidString = uuid ? *uuid : std::string();

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <boost/function.hpp>
 #include <boost/optional.hpp>
@@ -22,9 +23,15 @@ namespace nubo { namespace system { namespace util {
 // on the caller's thread when the embedding code calls handleCommand; every
 // failure comes back as an error reply.
 //
+// A subscription that its topic retires as idle leaves the manager's map: the
+// topic reports the retirement when it happens, and the next command removes
+// the entry, so that its number then answers "not_found" like any unknown one.
+//
 // Lock order: the manager's mutex may be held while a topic manager's and then
-// a topic's mutex are taken (subscribing), never the other way round. The
-// mutex is not held while a read waits.
+// a topic's mutex are taken (subscribing), or a subscription's mutex
+// (registering for its retirement), never the other way round; the list of
+// retired numbers has a mutex of its own, taken last. The manager's mutex is
+// not held while a read waits.
 class DiagnosisManager {
 public:
   typedef boost::function<Json::Value(const std::string&, const Json::Value&)> command_handler_t;
@@ -49,7 +56,21 @@ public:
                                    const boost::shared_ptr<IDiagnosisSubscriptionFactory>& factory);
 
 private:
+  // The numbers of subscriptions retired by their topics, reported from the
+  // publishing threads, waiting to be removed from the map.
+  struct RetiredSubscriptions {
+    boost::mutex mutex;
+    std::vector<int> ids;
+  };
+
   static void createSharedManager_();
+
+  // Stores the subscription under its number and registers for its
+  // retirement; called with the mutex held.
+  void addSubscription_(int id, const boost::shared_ptr<IDiagnosisSubscription>& subscription);
+  // Moves the retired subscriptions out of the map into `removed`, which the
+  // caller releases after the mutex; called with the mutex held.
+  void takeRetired_(std::vector<boost::shared_ptr<IDiagnosisSubscription> >& removed);
 
   int resolveTimeoutInMs_(const boost::optional<int>& timeoutInMs) const;
   boost::shared_ptr<IDiagnosisSubscription> safeFindSubscription_(int subscriptionId) const;
@@ -67,6 +88,8 @@ private:
   int nextSubscriptionId_;
   std::map<int, boost::shared_ptr<IDiagnosisSubscription> > subscriptions_;
   std::map<std::string, boost::shared_ptr<IDiagnosisSubscriptionFactory> > factories_;
+  // Shared with the retire listeners, which may outlive the manager.
+  const boost::shared_ptr<RetiredSubscriptions> retired_;
 };
 
 }}}  // namespace nubo::system::util

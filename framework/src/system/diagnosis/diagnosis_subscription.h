@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <json/json.h>
@@ -43,6 +44,13 @@ public:
                                           std::int64_t* latestSeqNum) = 0;
   virtual void resumableAck(const diagnosis_message::ResumableAckRequest& request,
                             diagnosis_message::ResumableAckResponse& response) = 0;
+  // Has `listener` called once when the subscription's topic retires it as
+  // idle (on the publishing thread, with no lock held); false when it is
+  // retired already. A subscription that no topic retires keeps nothing.
+  virtual bool notifyWhenRetired(const boost::function<void()>& listener) {
+    (void)listener;
+    return true;
+  }
 };
 
 template <class T>
@@ -123,6 +131,10 @@ public:
                     diagnosis_message::ResumableAckResponse& response) override {
     response.serverLastAckSeqNum = resumableUpdateAck(
         request.ackSeqNum, &response.serverSeqNumRange, &response.serverLatestSeqNum);
+  }
+
+  bool notifyWhenRetired(const boost::function<void()>& listener) override {
+    return subscription_.notifyWhenRetired(listener);
   }
 
 private:

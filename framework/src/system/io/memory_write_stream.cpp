@@ -1,15 +1,9 @@
 #include "system/io/memory_write_stream.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "system/io/replacing_file.h"
 #include "system/util/log_scope.h"
 
 namespace nubo { namespace system { namespace io {
@@ -19,28 +13,6 @@ namespace {
 nubo::system::util::LogScope s_log("nubo.system.io.MemoryWriteStream");
 
 const std::uint32_t kMinGrowth = 512;
-
-// Creates a new file next to `path` under a name no other writer uses and
-// opens it for writing; null when that is not possible.
-std::FILE* openTemporaryBeside(const std::string& path, std::string& tempPath) {
-  static std::atomic<unsigned int> counter(0);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = path + "." + std::to_string(static_cast<long long>(::getpid())) + "." +
-               std::to_string(counter.fetch_add(1)) + ".tmp";
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-      ::close(fd);
-      ::unlink(tempPath.c_str());
-    }
-    return file;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -73,35 +45,14 @@ int MemoryWriteStream::writeTo(IStream& target) const {
 }
 
 bool MemoryWriteStream::writeToFile(const std::string& path) const {
-  std::string tempPath;
-  std::FILE* file = openTemporaryBeside(path, tempPath);
-  if (file == nullptr) return false;
-
-  bool ok = true;
-  std::size_t done = 0;
-  while (done < size_) {
-    const std::size_t put = std::fwrite(storage_.data() + done, 1, size_ - done, file);
-    if (put == 0) {
-      s_log.warn_out("failed to write to file %s with error: %08x", path.c_str(),
-                     static_cast<unsigned int>(put));
-      ok = false;
-      break;
-    }
-    done += put;
+  ReplacingFile file(path);
+  if (!file.open()) return false;
+  if (!file.writeAll(storage_.data(), size_) || !file.commit()) {
+    s_log.warn_out("failed to write to file %s with error: %08x", path.c_str(),
+                   static_cast<unsigned int>(file.errorNumber()));
+    return false;
   }
-  // Buffered bytes reach the file only at the flush: a full disk shows here.
-  if (ok) {
-    const int flushed = std::fflush(file);
-    if (flushed != 0 || std::ferror(file)) {
-      s_log.warn_out("failed to write to file %s with error: %08x", path.c_str(),
-                     static_cast<unsigned int>(flushed));
-      ok = false;
-    }
-  }
-  if (std::fclose(file) != 0) ok = false;
-  if (ok && std::rename(tempPath.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tempPath.c_str());
-  return ok;
+  return true;
 }
 
 }}}  // namespace nubo::system::io

@@ -38,11 +38,13 @@ public:
   // call's result so that the caller can check it.
   int writeTo(IStream& target) const;
 
-  // Writes the bytes written so far to the file at `path`, replacing it. The
-  // bytes go to a temporary file in the same directory that is renamed over
-  // `path` once every write, the flush and the close succeeded, so a failed
-  // save leaves the previous file as it was. Returns whether the file was
-  // written.
+  // Writes the bytes written so far to the file at `path`, replacing it as a
+  // whole through ReplacingFile: a failed save leaves the previous file as it
+  // was, a saved one is on the storage, a symbolic link at `path` is written
+  // through and the file keeps its permission bits. False when the file
+  // cannot be replaced (nothing is logged then, as when it cannot be opened)
+  // or when writing it fails (warned "failed to write to file %s with error:
+  // %08x" with the path and the errno).
   bool writeToFile(const std::string& path) const;
 
 private:

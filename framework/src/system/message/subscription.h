@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/locks.hpp>
 #include <boost/thread/mutex.hpp>
@@ -74,6 +75,12 @@ public:
     return topic_ != nullptr;
   }
 
+  // Has `listener` called once when the topic retires this subscription as
+  // idle: on the publishing thread, after the publication, with no lock held.
+  // The listener must not throw. False, and nothing kept, when the
+  // subscription is detached already. A later call replaces the listener.
+  bool notifyWhenRetired(const boost::function<void()>& listener);
+
   // Holds the subscription's mutex and, while the subscription is attached,
   // its topic's mutex, taken together. topic() is the topic to call the
   // holder operations (read_, readAll_, resumableRead_, ...) on, or null when
@@ -116,6 +123,7 @@ private:
   SubscriptionOptions options_;
   std::int64_t lastActiveTime_;  // milliseconds of the topic's clock
   std::int64_t lastAckSeqNum_;
+  boost::function<void()> retireListener_;  // called when retired as idle
 };
 
 }}  // namespace nubo::message

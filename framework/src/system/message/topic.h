@@ -29,15 +29,33 @@
 
 namespace nubo { namespace message {
 
+// The bounds of one topic. Without them a subscription that stops reading (or
+// asks for a very long time-out and goes away) makes its topic keep every
+// message from then on.
+//
+// The queue keeps at most kTopicMaxQueuedMessages messages and at most
+// kTopicMaxQueuedBytes bytes (each entry counted with its payload's own bytes,
+// see PayloadHeapBytes). Beyond either bound the oldest messages are dropped,
+// even if an ordered subscription has not read them: it reads on from the
+// oldest message kept, as the sequence numbers it receives show. The newest
+// message is always kept.
+//
+// A subscription's idle time-out is capped at kSubscriptionMaxTimeoutInSeconds
+// when it subscribes; its options() then show the capped value.
+constexpr std::size_t kTopicMaxQueuedMessages = 10000;
+constexpr std::size_t kTopicMaxQueuedBytes = 16u * 1024u * 1024u;
+constexpr int kSubscriptionMaxTimeoutInSeconds = 3600;
+
 // A named topic of payload type T. It numbers every message it stores
 // (consecutively from 1), keeps messages while some attached subscription
 // still needs them, and serves them to its subscriptions: "at most once"
 // subscriptions get the newest message they have not seen, ordered ones every
 // message after the last one they received or acknowledged.
 //
-// Messages are stored only while someone is subscribed. Each publication
-// retires the subscriptions that have been idle (not created, read or
-// acknowledged) for longer than their time-out, measured on the topic's clock.
+// Messages are stored only while someone is subscribed, within the bounds
+// above. Each publication retires the subscriptions that have been idle (not
+// created, read or acknowledged) for longer than their time-out, measured on
+// the topic's clock.
 //
 // Operations with a trailing underscore are for the holder of a subscription,
 // who holds both the subscription's and this topic's mutex (Subscription::Lock).
@@ -65,7 +83,11 @@ public:
   };
 
   explicit Topic(const std::string& name)
-      : name_(name), closed_(false), lastSeqNum_(0), clock_(&detail::monotonicNowInMs) {}
+      : name_(name),
+        closed_(false),
+        lastSeqNum_(0),
+        queuedBytes_(0),
+        clock_(&detail::monotonicNowInMs) {}
 
   // Detaches every subscription still attached.
   ~Topic() {
@@ -101,14 +123,24 @@ public:
   // Stores the message under the next number and wakes the waiting readers;
   // drops it when nobody is subscribed.
   void publish(const Message<T>& message) {
+    std::vector<boost::function<void()> > retired;  // listeners of retired subscriptions
     {
       boost::lock_guard<boost::mutex> lock(mutex_);
       if (subscriptions_.empty()) return;
       ++lastSeqNum_;
       messages_.push_back(message_entry_t{lastSeqNum_, message});
-      if (retireIdleSubscriptions_()) retireMessages_();
+      queuedBytes_ += footprint_(messages_.back());
+      if (retireIdleSubscriptions_(retired)) retireMessages_();
+      dropBeyondBounds_();
     }
     condition_.notify_all();
+    for (std::size_t i = 0; i < retired.size(); ++i) {
+      try {
+        retired[i]();
+      } catch (...) {
+        // A listener must not throw; a publisher is not the place to report it.
+      }
+    }
   }
 
   // The number of the last stored message (0 before the first).
@@ -121,6 +153,12 @@ public:
   message_seq_num_range_t storedSeqNumRange() const {
     boost::lock_guard<boost::mutex> lock(mutex_);
     return storedSeqNumRange_();
+  }
+
+  // The bytes the stored messages take, as the byte bound counts them.
+  std::size_t queuedBytes() const {
+    boost::lock_guard<boost::mutex> lock(mutex_);
+    return queuedBytes_;
   }
 
   // Replaces the time source of idle ages (milliseconds, monotonic); the
@@ -235,14 +273,14 @@ public:
   void retireMessages_() {
     if (subscriptions_.empty()) {
       messages_.clear();
+      queuedBytes_ = 0;
       return;
     }
     const Subscription<T>* slowest = *subscriptions_.begin();
     if (isOrderedQos(slowest->options_.qos)) {
-      while (!messages_.empty() && messages_.front().seqNum < slowest->lastAckSeqNum_)
-        messages_.pop_front();
+      while (!messages_.empty() && messages_.front().seqNum < slowest->lastAckSeqNum_) popFront_();
     } else {
-      while (messages_.size() > 1) messages_.pop_front();
+      while (messages_.size() > 1) popFront_();
     }
   }
 
@@ -281,15 +319,18 @@ private:
     s.topic_ = this;
     s.topicOwner_.swap(owner);
     s.options_ = options;
+    if (s.options_.timeoutInSeconds > kSubscriptionMaxTimeoutInSeconds) {
+      s.options_.timeoutInSeconds = kSubscriptionMaxTimeoutInSeconds;
+    }
     s.lastActiveTime_ = clock_();
     s.lastAckSeqNum_ = lastSeqNum_;
     subscriptions_.insert(&s);
   }
 
-  // Retires every subscription idle for longer than its time-out. Returns
-  // whether any was retired. One pass: retiring one does not change whether
-  // another is idle.
-  bool retireIdleSubscriptions_() {
+  // Retires every subscription idle for longer than its time-out, taking
+  // their retire listeners. Returns whether any was retired. One pass:
+  // retiring one does not change whether another is idle.
+  bool retireIdleSubscriptions_(std::vector<boost::function<void()> >& listeners) {
     const std::int64_t now = clock_();
     bool retired = false;
     for (typename SubscriptionSet::iterator it = subscriptions_.begin();
@@ -300,12 +341,34 @@ private:
         boost::lock_guard<boost::mutex> subscriptionLock(s->mutex_);
         it = subscriptions_.erase(it);
         s->topic_ = nullptr;
+        if (s->retireListener_) {
+          listeners.push_back(boost::function<void()>());
+          listeners.back().swap(s->retireListener_);
+        }
         retired = true;
       } else {
         ++it;
       }
     }
     return retired;
+  }
+
+  static std::size_t footprint_(const message_entry_t& entry) {
+    return sizeof(message_entry_t) + PayloadHeapBytes<T>::of(entry.message.payload);
+  }
+
+  void popFront_() {
+    queuedBytes_ -= footprint_(messages_.front());
+    messages_.pop_front();
+  }
+
+  // Drops the oldest messages beyond the bounds of the queue; the newest
+  // stays.
+  void dropBeyondBounds_() {
+    while (messages_.size() > 1 &&
+           (messages_.size() > kTopicMaxQueuedMessages || queuedBytes_ > kTopicMaxQueuedBytes)) {
+      popFront_();
+    }
   }
 
   typedef std::set<Subscription<T>*, SubscriptionComparer> SubscriptionSet;
@@ -317,6 +380,7 @@ private:
   std::int64_t lastSeqNum_;
   SubscriptionSet subscriptions_;
   message_queue_t messages_;
+  std::size_t queuedBytes_;  // footprint_ of every entry of messages_
   Clock clock_;
 };
 
@@ -352,6 +416,7 @@ Subscription<T>::Subscription(Subscription&& other) : Subscription() {
     std::swap(options_, other.options_);
     std::swap(lastActiveTime_, other.lastActiveTime_);
     std::swap(lastAckSeqNum_, other.lastAckSeqNum_);
+    retireListener_.swap(other.retireListener_);
     if (topic != nullptr) topic->subscriptions_.insert(this);
     return;
   }
@@ -369,6 +434,16 @@ Subscription<T>::~Subscription() {
     }
     owner.swap(topicOwner_);
   }
+}
+
+template <class T>
+bool Subscription<T>::notifyWhenRetired(const boost::function<void()>& listener) {
+  boost::function<void()> replaced;  // released after the mutex
+  boost::lock_guard<boost::mutex> lock(mutex_);
+  if (topic_ == nullptr) return false;
+  replaced.swap(retireListener_);
+  retireListener_ = listener;
+  return true;
 }
 
 template <class T>

@@ -174,7 +174,8 @@ template <class T>
 struct await_result_ {
   template <class Sync>
   static T take(Sync& sync) {
-    return sync.result;
+    // Final once completed: no later completion writes it again.
+    return std::move(sync.result);
   }
 };
 

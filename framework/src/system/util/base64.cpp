@@ -66,18 +66,22 @@ void encodeBase64(const unsigned char* data, std::string& out, unsigned int leng
 
 namespace {
 
+}  // namespace
+
+std::size_t base64DecodedBound(std::size_t length) {
+  // At most three bytes per four characters.
+  return length / 4u * 3u + length % 4u * 3u / 4u;
+}
+
 // Decodes with a length as wide as the platform's sizes, so a string longer
 // than 32 bits can count is not cut short.
-bool decode(const char* text, std::size_t length, std::vector<unsigned char>& out) {
-  out.clear();
+std::size_t decodeBase64Into(const char* text, std::size_t length, unsigned char* out,
+                             bool& complete) {
+  complete = true;
   if (length == 0 || text[0] == '=') {
-    return true;
+    return 0;
   }
-  // At most three bytes per four characters; the output is sized once and
-  // cut to what was decoded.
-  const std::size_t most = length / 4u * 3u + length % 4u * 3u / 4u;
-  out.resize(most);
-  unsigned char* const begin = out.data();
+  unsigned char* const begin = out;
   unsigned char* o = begin;
 
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -128,7 +132,7 @@ bool decode(const char* text, std::size_t length, std::vector<unsigned char>& ou
     }
   }
 
-  bool ok = true;
+  bool& ok = complete;
   if (padded) {
     if (pending == 2u) {
       *o++ = static_cast<unsigned char>((bits >> 4) & 0xFFu);
@@ -144,8 +148,17 @@ bool decode(const char* text, std::size_t length, std::vector<unsigned char>& ou
     std::cerr << "[decodeBase64] ERROR: base64 encoding incomplete" << '\n';
     ok = false;
   }
-  out.resize(static_cast<std::size_t>(o - begin));
-  return ok;
+  return static_cast<std::size_t>(o - begin);
+}
+
+namespace {
+
+bool decode(const char* text, std::size_t length, std::vector<unsigned char>& out) {
+  out.clear();
+  out.resize(base64DecodedBound(length));
+  bool complete = true;
+  out.resize(decodeBase64Into(text, length, out.data(), complete));
+  return complete;
 }
 
 }  // namespace

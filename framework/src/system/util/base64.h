@@ -1,6 +1,7 @@
 #ifndef NUBO_SYSTEM_UTIL_BASE64_H
 #define NUBO_SYSTEM_UTIL_BASE64_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ void encodeBase64(const unsigned char* data, std::string& out, unsigned int leng
 // out then holds the bytes decoded before and is to be discarded.
 bool decodeBase64(const char* text, unsigned int length, std::vector<unsigned char>& out);
 bool decodeBase64(const std::string& text, std::vector<unsigned char>& out);
+
+// The most bytes that `length` characters of text decode to.
+std::size_t base64DecodedBound(std::size_t length);
+
+// Decodes like decodeBase64 into out, which holds at least
+// base64DecodedBound(length) bytes and need not be initialised; returns the
+// number of bytes written. `complete` is false, with a line on standard
+// error, when the last group is incomplete.
+std::size_t decodeBase64Into(const char* text, std::size_t length, unsigned char* out,
+                             bool& complete);
 
 }}}  // namespace nb::system::util
 

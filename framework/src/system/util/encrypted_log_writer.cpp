@@ -17,22 +17,6 @@ namespace nubo { namespace system { namespace util {
 
 namespace {
 
-const char kBuiltInPublicKeyPem[] =
-    "-----BEGIN PUBLIC KEY-----\n"
-    "MIICIjANBgkqhkiG9w0BAQEFAAOCAg8AMIICCgKCAgEAqJKzcj0ePbCUeOcBQWTY\n"
-    "SfYAKpuUa08nNn7TDxxyWLnhOgD9oGn27UMv9SXiIQP03Pua7djZMbb9lN/29Wfw\n"
-    "WLJFQOOZA4jvb5ufCTACoimrMeyrujZT8qmM3Dnn3ipAhAm/+fFxzi534jlItmvQ\n"
-    "2HEZPPdgYp+RG40zAmbarfTdezlYTYc1adXQgzZ4gta/jpJMhPOwbrUPEueKG7hL\n"
-    "bHc6kCgWq3+GdqLGkfSB1h61XV9oz2FvgvUlmemZ1fit+qBJc6oK2hnudvkIo13L\n"
-    "YPczp49RMqCxcKolHjrUcZh09PLQ8sBeadVd6VFiNBGEPDl4M/hdCDLaMKdePJLt\n"
-    "p30oTPc/C2DW5O+hRsz16XTOghSlcXsY/It0NAITBhwQlPzhOuZdNdGq4WFF1XhS\n"
-    "rV385mmmaWdDpAHENs27WZBupdKW51/yO2HrEP78rOLtiCr85R62K4eb3I3/iod4\n"
-    "/d49R3ebBmsU4J3Al314s7FVmjmQT65iN6517NTrDpuv9DYYOciESkKviC8Yzwi3\n"
-    "7+w/JazY/Cgy3K7eKPhRW/ctSi2hwaFtImGlWUZGHtfF6AbGr/Zt0NmXm6ep3PS2\n"
-    "cze5iw9/IZz0YnIetUvnZfjAMboqaL4i7wRb6x5zwFwESU7NwbIJyySjYvJfO56v\n"
-    "o5ZHscARUx17cqj1BIj5D4MCAwEAAQ==\n"
-    "-----END PUBLIC KEY-----\n";
-
 const char kKeyAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 const unsigned char kZeroIv[16] = {0};
@@ -48,11 +32,6 @@ struct PkeyCtxDeleter {
 };
 
 }  // namespace
-
-const std::string& EncryptedLogWriter::defaultPublicKeyPem() {
-  static const std::string pem(kBuiltInPublicKeyPem);
-  return pem;
-}
 
 EncryptedLogWriter::EncryptedLogWriter() : ctx_(nullptr) {
   {

@@ -18,7 +18,9 @@ namespace nubo { namespace system { namespace util {
 // modulus, encrypted with raw RSA (no padding) under a public key. Then come
 // the records as 256-byte blocks, each encrypted on its own with AES-256 in
 // CBC mode under that key with an all-zero initialisation vector. Tools that
-// read these files depend on exactly this layout.
+// read these files depend on exactly this layout. The public key is always
+// the caller's: the library holds none of its own, since only the holder of
+// the matching private key can read the files.
 //
 // One object holds one file's key. It is not thread-safe; the file sink
 // serialises its use.
@@ -28,11 +30,6 @@ public:
   static const std::size_t kChunkLength = 256;
   // Characters of the AES-256 key.
   static const std::size_t kKeyLength = 32;
-
-  // The public key that seals the keys of encrypted log files unless the
-  // configuration names another one: PEM text (SubjectPublicKeyInfo) of a
-  // 4096-bit RSA key.
-  static const std::string& defaultPublicKeyPem();
 
   // Draws a new key of kKeyLength letters and digits from the system's
   // non-deterministic random source and prepares the cipher. Throws

@@ -55,10 +55,6 @@ std::string backupName(const std::string& path) {
 
 }  // namespace
 
-const std::string& FileLogAppender::defaultPublicKeyPem() {
-  return EncryptedLogWriter::defaultPublicKeyPem();
-}
-
 FileLogAppender::FileLogAppender(const std::string& path, LogLevel level, bool append,
                                  bool backupExisting, bool encrypt, const std::string& publicKeyPem)
     : LogAppender(level),
@@ -96,6 +92,12 @@ FileLogAppender::FileLogAppender(const std::wstring& path, LogLevel level, bool 
 }
 
 void FileLogAppender::open_(bool append, bool backupExisting, const std::string& publicKeyPem) {
+  if (encrypt_ && publicKeyPem.empty()) {
+    // Lines sealed under no key could never be read: nothing is opened, and
+    // a file already at the path stays as it is.
+    warn_out(kLogSource, "no public key configured for encrypted log file %s", path_.c_str());
+    return;
+  }
   std::string parent;
   if (!ensureParentDirectory(path_, parent)) {
     warn_out(kLogSource, "Failed to create log file path %s .", parent.c_str());

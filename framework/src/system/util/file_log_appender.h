@@ -31,10 +31,14 @@ public:
   // existing file is first moved to path.N for the first N under which no
   // file exists (if that move fails the existing file is left as it is and
   // the sink stays unavailable). An encrypted file always starts anew with a
-  // new key sealed by publicKeyPem; if its key block cannot be written the
-  // sink closes the file and stays unavailable.
+  // new key sealed by publicKeyPem (PEM text of an RSA public key, whose
+  // private half reads the file); if its key block cannot be written the
+  // sink closes the file and stays unavailable. There is no built-in key:
+  // encrypting without publicKeyPem warns "no public key configured for
+  // encrypted log file %s" and leaves the sink unavailable, with an existing
+  // file at the path untouched.
   FileLogAppender(const std::string& path, LogLevel level, bool append, bool backupExisting,
-                  bool encrypt, const std::string& publicKeyPem = defaultPublicKeyPem());
+                  bool encrypt, const std::string& publicKeyPem = std::string());
 
   // Starts a new plain file at a wide path (truncating an existing one),
   // optionally beginning with the UTF-8 byte-order mark.
@@ -47,10 +51,6 @@ public:
 
   // True while the file is open.
   bool isAvailable() const;
-
-  // The built-in public key that seals the keys of encrypted files unless
-  // another one is given.
-  static const std::string& defaultPublicKeyPem();
 
 protected:
   void append_(const boost::shared_ptr<const LogData>& data) override;

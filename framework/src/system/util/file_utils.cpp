@@ -13,6 +13,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "system/io/replacing_file.h"
 #include "system/util/path_utils.h"
 #include "system/util/string_utils.h"
 
@@ -44,10 +45,16 @@ long long measure(std::FILE* f) {
 
 // Reads exactly `size` bytes from the start of the file into `out`. False on
 // a short read (the file shrank, or an error).
+//
+// Only regular files are read: the end position of a directory is no length
+// (on some file systems it is the largest offset there is) and must not size
+// a buffer.
 template <typename Buffer>
 bool read_measured(const std::string& path, Buffer& out) {
   FileCloser f{std::fopen(path.c_str(), "rb")};
   if (f.file == nullptr) return false;
+  struct stat status;
+  if (::fstat(fileno(f.file), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   const long long size = measure(f.file);
   if (size < 0) return false;
   if (static_cast<unsigned long long>(size) > out.max_size()) return false;
@@ -82,24 +89,11 @@ bool write_bytes(const std::string& path, const unsigned char* bytes, std::size_
   return std::fclose(f) == 0;
 }
 
-bool write_fully(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-// Copies the bytes of the regular file `from` into a new file under a
-// temporary name beside `to`, then renames it over `to`. On any failure the
-// temporary file is removed and `to` is left as it was.
-bool copy_contents(const std::string& from, const std::string& to) {
+// Copies the bytes of the regular file `from` over `to` through a replacing
+// file: on any failure `to` is left as it was. The copy gets the source's
+// permission bits. With followLinks, a symbolic link at `to` is written
+// through; otherwise the link itself is replaced, as a rename would.
+bool copy_contents(const std::string& from, const std::string& to, bool followLinks) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   struct stat st;
@@ -107,9 +101,13 @@ bool copy_contents(const std::string& from, const std::string& to) {
     ::close(in);
     return false;
   }
-  std::string name = to + ".XXXXXX";
-  const int out = ::mkostemp(&name[0], O_CLOEXEC);
-  if (out < 0) {
+  nubo::system::io::ReplacingFile::Options options;
+  options.mode = static_cast<int>(st.st_mode & 0777);
+  options.followLinks = followLinks;
+  // As with unlinking and relinking the name, a read-only target is replaced.
+  options.requireWritableTarget = false;
+  nubo::system::io::ReplacingFile out(to, options);
+  if (!out.open()) {
     ::close(in);
     return false;
   }
@@ -123,19 +121,13 @@ bool copy_contents(const std::string& from, const std::string& to) {
       break;
     }
     if (r == 0) break;
-    if (!write_fully(out, buf.data(), static_cast<std::size_t>(r))) {
+    if (!out.writeAll(buf.data(), static_cast<std::size_t>(r))) {
       ok = false;
       break;
     }
   }
   ::close(in);
-  // The copy gets the source's permission bits (mkostemp creates it 0600).
-  if (ok && ::fchmod(out, st.st_mode & 0777) != 0) ok = false;
-  if (ok && ::fsync(out) != 0) ok = false;
-  if (::close(out) != 0) ok = false;
-  if (ok && ::rename(name.c_str(), to.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(name.c_str());
-  return ok;
+  return ok && out.commit();
 }
 
 // The directory that holds the entry named by `path`, for stat().
@@ -186,7 +178,7 @@ bool dir_create(const std::string& path, bool recursive) {
 
 bool file_copy(const std::string& from, const std::string& to) {
   if (simplify_path(from) == simplify_path(to)) return false;
-  return copy_contents(from, to);
+  return copy_contents(from, to, true);
 }
 
 bool file_move(const std::string& from, const std::string& to) {
@@ -202,7 +194,7 @@ bool file_move(const std::string& from, const std::string& to) {
   }
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
   if (errno != EXDEV) return false;
-  if (!copy_contents(from, to)) return false;
+  if (!copy_contents(from, to, false)) return false;
   return ::unlink(from.c_str()) == 0;
 }
 
@@ -253,6 +245,13 @@ std::vector<unsigned char> read_all_bytes(const std::string& path) {
   std::vector<unsigned char> bytes;
   if (!read_measured(path, bytes)) return std::vector<unsigned char>();
   return bytes;
+}
+
+bool try_read_all_bytes(const std::string& path, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  if (read_measured(path, bytes)) return true;
+  std::vector<unsigned char>().swap(bytes);
+  return false;
 }
 
 bool write_all_bytes(const std::string& path, const unsigned char* bytes, unsigned int count) {

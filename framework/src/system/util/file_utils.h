@@ -25,10 +25,11 @@ bool dir_exists(const std::string& path);
 // exists afterwards.
 bool dir_create(const std::string& path, bool recursive);
 
-// Copies the bytes of the regular file `from` to `to`, replacing `to`. The
-// copy is written under a temporary name next to `to` and renamed over it, so
-// a failed copy leaves `to` as it was. False when both paths simplify to the
-// same text.
+// Copies the bytes of the regular file `from` to `to`, replacing `to` as a
+// whole (nubo::system::io::ReplacingFile): a failed copy leaves `to` as it
+// was, a finished one is on the storage. The copy gets the permission bits of
+// `from`; a symbolic link at `to` is written through. False when both paths
+// simplify to the same text.
 bool file_copy(const std::string& from, const std::string& to);
 // Renames `from` to `to`, replacing `to`; across file systems it copies, then
 // deletes `from`. True without doing anything when both paths simplify to the
@@ -57,8 +58,16 @@ std::vector<std::string> read_all_lines(const std::string& path);
 // an empty file and false.
 bool write_all_text(const std::string& path, const std::string& text);
 
-// The whole file; empty when it cannot be opened or a short read happens.
+// The whole file; empty when it cannot be opened, is not a regular file, or a
+// short read happens.
 std::vector<unsigned char> read_all_bytes(const std::string& path);
+// The whole file into `bytes`, which it replaces. True when every byte of the
+// file was read (an empty file gives true and no bytes); false, with `bytes`
+// empty, when the path is not a regular file (a directory, a device), the
+// file cannot be opened or measured, does not fit in memory, or fewer bytes
+// than its length can be read. For callers that must tell an empty file from
+// a failed read.
+bool try_read_all_bytes(const std::string& path, std::vector<unsigned char>& bytes);
 // Creates or truncates the file and writes the bytes. True when all were
 // written and the file closed cleanly, also for a count of 0.
 bool write_all_bytes(const std::string& path, const unsigned char* bytes, unsigned int count);

@@ -17,8 +17,9 @@ struct ConsoleLogAppenderConfig {
 };
 
 // Settings of one file sink; append, backupExisting and encrypt have the
-// meaning of the FileLogAppender constructor. publicKeyPem seals the keys of
-// encrypted files (the built-in key unless set).
+// meaning of the FileLogAppender constructor. publicKeyPem (PEM text of an
+// RSA public key) seals the keys of encrypted files; an encrypting sink
+// without one stays unavailable.
 struct FileLogAppenderConfig {
   LogLevel level = LogLevelInfo;
   std::vector<std::string> excludeSources;
@@ -27,7 +28,7 @@ struct FileLogAppenderConfig {
   bool append = false;
   bool backupExisting = false;
   bool encrypt = false;
-  std::string publicKeyPem = FileLogAppender::defaultPublicKeyPem();
+  std::string publicKeyPem;
 };
 
 // Settings of one diagnosis publisher sink.

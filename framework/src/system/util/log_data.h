@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 #include <json/json.h>
 
+#include "system/message/message.h"
 #include "system/serialization/json/serializer.h"
 
 namespace nubo { namespace system { namespace util {
@@ -105,6 +106,18 @@ struct LogData {
 }  // namespace diagnosis
 
 }}}  // namespace nubo::system::util
+
+namespace nubo { namespace message {
+
+// A diagnosis record holds the characters of its source and its message.
+template <>
+struct PayloadHeapBytes<nubo::system::util::diagnosis::LogData> {
+  static std::size_t of(const nubo::system::util::diagnosis::LogData& data) {
+    return data.logSource.size() + data.logMessage.size();
+  }
+};
+
+}}  // namespace nubo::message
 
 namespace nubo { namespace system { namespace serialization { namespace json {
 

@@ -115,6 +115,24 @@ struct WritingSink {
   }
 };
 
+// Appends the tokens' output to a vector whose capacity holds the declared
+// length, cut at that length: every byte is written once, with no
+// zero-filling first.
+struct AppendingSink {
+  std::vector<unsigned char>& out;
+  std::size_t length;
+  bool literal(const unsigned char* p, std::size_t n) {
+    const std::size_t take = std::min(n, length - out.size());
+    out.insert(out.end(), p, p + take);
+    return out.size() < length;
+  }
+  bool run(unsigned char v, unsigned int n) {
+    const std::size_t take = std::min<std::size_t>(n, length - out.size());
+    out.insert(out.end(), take, v);
+    return out.size() < length;
+  }
+};
+
 // Checks the header and that the tokens produce at least the declared
 // length; a stream that declares more than it carries is malformed, which
 // also keeps a few crafted bytes from asking for a huge destination.
@@ -280,7 +298,9 @@ int RLEDecodeBuffer(const unsigned char* data, unsigned int size, std::vector<un
   if (!validate(data, size, declared)) {
     return 2;
   }
-  out.resize(declared);
-  decodeValidated(data, size, out.data(), declared);
+  if (declared == 0) return 0;
+  out.reserve(declared);
+  AppendingSink appender{out, declared};
+  walkTokens(data, size, appender);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "system/serialization/json/json_helpers.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -55,6 +57,20 @@ std::uint64_t parseMagnitude(const std::string& text, bool& negative) {
 
 }  // namespace
 
+bool parseJson(const char* begin, const char* end, Json::Value& root) {
+  static const char kEmpty[] = "";
+  if (begin == end) begin = end = kEmpty;  // the reader is not given null pointers
+  try {
+    Json::Reader reader;
+    if (reader.parse(begin, end, root, false)) return true;
+  } catch (...) {
+    // The reader throws for nesting deeper than its limit, and may run out of
+    // memory; either way the text is no document.
+  }
+  root = Json::Value();
+  return false;
+}
+
 Json::Value uint64ToJsonStringValue(unsigned long long value) {
   return Json::Value(std::to_string(value));
 }
@@ -101,17 +117,25 @@ Json::Value Serializer<std::vector<unsigned char> >::serialize(
 std::vector<unsigned char> Serializer<std::vector<unsigned char> >::deserialize(
     const Json::Value& value) {
   if (!value.isString()) throw std::invalid_argument("value");
-  const std::string text = toString(value);
-  const std::string::size_type nul = text.find('\0');
-  const std::size_t length = nul == std::string::npos ? text.size() : nul;
+  // The text is read where the value holds it: a map's cells are tens of
+  // megabytes of it.
+  const char* text = nullptr;
+  const char* end = nullptr;
+  if (!value.getString(&text, &end) || text == nullptr) text = end = "";
+  const void* nul = std::memchr(text, '\0', static_cast<std::size_t>(end - text));
+  const std::size_t length =
+      static_cast<std::size_t>((nul == nullptr ? end : static_cast<const char*>(nul)) - text);
   std::vector<unsigned char> bytes;
   if (length == 0) return bytes;
   if (!nubo::system::io::detail::fitsUInt32(length)) throw std::invalid_argument("value");
-  std::vector<unsigned char> coded;
-  if (!nb::system::util::decodeBase64(text.data(), static_cast<unsigned int>(length), coded)) {
-    throw std::invalid_argument("value");
-  }
-  if (RLEDecodeBuffer(coded.data(), static_cast<unsigned int>(coded.size()), bytes) != 0) {
+  // The run-length form goes to a buffer that is not zero-filled first.
+  const std::unique_ptr<unsigned char[]> coded(
+      new unsigned char[nb::system::util::base64DecodedBound(length) + 1]);
+  bool complete = true;
+  const std::size_t codedSize =
+      nb::system::util::decodeBase64Into(text, length, coded.get(), complete);
+  if (!complete) throw std::invalid_argument("value");
+  if (RLEDecodeBuffer(coded.get(), static_cast<unsigned int>(codedSize), bytes) != 0) {
     throw std::invalid_argument("value");
   }
   return bytes;

@@ -9,6 +9,15 @@
 
 namespace nubo { namespace system { namespace serialization { namespace json {
 
+// Parses the text [begin, end) as one JSON document with JsonCpp's Reader and
+// its default features (any value may be the document, also a bare number,
+// text or boolean; comments are allowed and dropped). Returns true with the
+// document in `root`; returns false with `root` null when the text is not
+// JSON (the empty text included) and when the reader throws, as it does for
+// nesting deeper than its limit. Never throws, so wire data can be parsed on
+// an I/O or worker thread without a guard of its own.
+bool parseJson(const char* begin, const char* end, Json::Value& root);
+
 // 64-bit integers travel as JSON strings of their decimal digits, since JSON
 // numbers do not hold them exactly everywhere.
 Json::Value uint64ToJsonStringValue(unsigned long long value);

@@ -270,9 +270,10 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::LineMapLayerFactory::createM
   const std::uint32_t count =
       takeEntryCount(layer->metadata(), "LinesCountOfLineMapNotFoundInMetadata",
                      "LinesCountOfLineMapTooLargeForSizeT");
-  if (count == 0) return layer;
-
+  // A compressed body is decoded whatever the count, so that a damaged body
+  // of an empty layer fails instead of loading as an empty layer.
   const std::vector<unsigned char>& bytes = procBodyInFileMaybeDecompress_(body, compression);
+  if (count == 0) return layer;
   const unsigned char* cursor = bodyBegin(bytes);
   const unsigned char* const end = bodyEnd(bytes);
   std::map<std::string, Line>& lines = layer->lines();
@@ -305,9 +306,10 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::PoseMapLayerFactory::createM
   const std::uint32_t count =
       takeEntryCount(layer->metadata(), "PoseEntryCountOfPoseMapNotFoundInMetadata",
                      "PoseEntryCountOfPoseMapTooLargeForSizeT");
-  if (count == 0) return layer;
-
+  // A compressed body is decoded whatever the count, so that a damaged body
+  // of an empty layer fails instead of loading as an empty layer.
   const std::vector<unsigned char>& bytes = procBodyInFileMaybeDecompress_(body, compression);
+  if (count == 0) return layer;
   const unsigned char* cursor = bodyBegin(bytes);
   const unsigned char* const end = bodyEnd(bytes);
   std::map<std::string, PoseEntry>& poses = layer->poses();
@@ -347,9 +349,10 @@ boost::shared_ptr<MapLayer> CompositeMapReaderImpl::PointsMapLayerFactory::creat
   const std::uint32_t count =
       takeEntryCount(layer->metadata(), "PointEntryCountOfPointMapNotFoundInMetadata",
                      "PointEntryCountOfPointMapTooLargeForSizeT");
-  if (count == 0) return layer;
-
+  // A compressed body is decoded whatever the count, so that a damaged body
+  // of an empty layer fails instead of loading as an empty layer.
   const std::vector<unsigned char>& bytes = procBodyInFileMaybeDecompress_(body, compression);
+  if (count == 0) return layer;
   const unsigned char* cursor = bodyBegin(bytes);
   const unsigned char* const end = bodyEnd(bytes);
   typedef nubo::features::location_provider::PointPDF PointPDF;

@@ -20,10 +20,12 @@ class CompositeMapWriterImpl;
 // take an error text return false and set the text instead (and clear it
 // on success).
 //
-// A file is never written in place: the map goes to a new file in the same
-// directory, which replaces the target only once every write, the flush and
-// the close succeeded. A failed save leaves the previous file as it was.
-// Wide paths are converted to UTF-8.
+// A file is never written in place: the map is saved through
+// nubo::system::io::ReplacingFile, which replaces the target only once every
+// write, the sync to the storage and the close succeeded, and then syncs the
+// directory. A failed save leaves the previous file as it was; a saved map
+// survives a power cut. A symbolic link is written through and the file keeps
+// its permission bits. Wide paths are converted to UTF-8.
 //
 // One call at a time: the writer reuses its working buffers.
 class CompositeMapWriter : private boost::noncopyable {

@@ -51,6 +51,7 @@ public:
   CorvantaTcpClient();
   // Stops the connection (every pending request completes with
   // boost::asio::error::operation_aborted) and waits for its thread to end.
+  // A host-name look-up still in progress is abandoned, never waited for.
   ~CorvantaTcpClient() override;
 
   // Starts connecting to host:port and starts the connection's thread;
@@ -62,7 +63,9 @@ public:
 
   // Shuts the connection down and closes the socket; returns at once,
   // without waiting for the thread. Pending and later requests complete
-  // with the failure's error. May be called any number of times.
+  // with the failure's error; while the host name is still being looked up,
+  // the connect callback completes at once with operation_aborted. May be
+  // called any number of times.
   void close();
 
   // Sends `command` with `arguments` and completes `callback` once, with the

@@ -11,9 +11,11 @@
 
 #include "core/error_code.h"
 #include "system/serialization/json/json_convert.h"
+#include "system/serialization/json/json_helpers.h"
 #include "system/util/clock.h"
 #include "system/util/log_manager.h"
 #include "system/util/log_scope.h"
+#include "system/util/request_id.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
@@ -43,6 +45,45 @@ std::string styled(const Json::Value& value) {
   return logs(nubo::system::util::LogLevelWarn) ? value.toStyledString() : std::string();
 }
 
+// Requests whose arguments carry what the robot is told in confidence: the
+// network options (passwords among them) and configuration documents. Their
+// debug line shows the request with those values replaced.
+struct ConfidentialArguments {
+  const char* command;
+  const char* member;    // of "args"
+  bool keepMemberNames;  // show the option names, hide only their values
+};
+
+const ConfidentialArguments kConfidentialArguments[] = {
+    {"confignetwork", "option", true},
+    {"updatebinaryconfig", "config_to_update", false},
+    {"updaterobotconfig", "custom_config", false},
+};
+
+const char* const kHiddenValue = "***";
+
+// The text of the "Sending request" line: the wire text itself, or for the
+// requests above the same request with the confidential values hidden.
+std::string loggedRequestText(const Json::Value& request, const std::string& wireText) {
+  const Json::Value& command = json::member(request, "command");
+  if (!command.isString()) return wireText;
+  const std::string name = command.asString();
+  for (const ConfidentialArguments& entry : kConfidentialArguments) {
+    if (name != entry.command) continue;
+    Json::Value shown = request;
+    Json::Value& args = shown["args"];
+    if (!args.isObject() || !args.isMember(entry.member)) return wireText;
+    Json::Value& hidden = args[entry.member];
+    if (entry.keepMemberNames && hidden.isObject()) {
+      for (const std::string& key : hidden.getMemberNames()) hidden[key] = kHiddenValue;
+    } else if (!hidden.isNull()) {
+      hidden = kHiddenValue;
+    }
+    return Json::FastWriter().write(shown);
+  }
+  return wireText;
+}
+
 using corvanta::Error;
 
 boost::system::error_code protocolError(int value) {
@@ -70,23 +111,6 @@ bool isZeroCode(const Json::Value& code) {
     default:
       return false;
   }
-}
-
-// The process's random generator is seeded and read only here.
-boost::mutex& randomLock() {
-  static boost::mutex* const lock = new boost::mutex();  // leaked on purpose
-  return *lock;
-}
-
-std::uint32_t firstRequestId() {
-  const boost::chrono::steady_clock::duration sinceStart =
-      boost::chrono::steady_clock::now().time_since_epoch();
-  const std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(
-      boost::chrono::duration_cast<boost::chrono::nanoseconds>(sinceStart).count()));
-  boost::lock_guard<boost::mutex> guard(randomLock());
-  srand48(static_cast<long>(static_cast<std::int32_t>(seed)));
-  // The generator's low 16 bits become the identifier's high 16 bits.
-  return static_cast<std::uint32_t>(static_cast<std::uint32_t>(lrand48()) << 16);
 }
 
 std::uint64_t monotonicMilliseconds() {
@@ -217,38 +241,32 @@ void CorvantaTcpConnectionHandler::onResponseReceived(
     const boost::shared_ptr<CorvantaTcpConnection>& connection, const std::string& frame) {
   logger().debug_out("Recevied response: %s", frame.c_str());
   Json::Value value;
-  bool parsed = false;
-  try {
-    Json::Reader reader;
-    parsed = reader.parse(frame.data(), frame.data() + frame.size(), value, false);
-  } catch (const std::exception&) {
-    parsed = false;  // e.g. nesting deeper than the reader allows
-  }
-  if (!parsed) {
+  if (!nubo::system::serialization::json::parseJson(frame.data(), frame.data() + frame.size(),
+                                                    value)) {
     logger().warn_out("Received corrupted response: %s", frame.c_str());
     return;
   }
-  connection->onResponseReceived(value);
+  connection->onResponseReceived(std::move(value));
 }
 
 // ---------------------------------------------------------------------------
 // Connection
 
-CorvantaTcpConnection::Context::Context() : requestId(0), sent(false), sentAt(0) {}
-
 CorvantaTcpConnection::CorvantaTcpConnection()
-    : nextRequestId_(firstRequestId()),
+    : pending_(nubo::system::util::randomFirstRequestId(), kRequestExpiryMs),
       connectionState_(StateConnecting),
       connectRequested_(false),
       connectCompleted_(false),
       lastErrorFinal_(false),
       clock_(&monotonicMilliseconds),
+      nextSweepAt_(pending_.nextSweepAt()),
       maxFrameSize_(kDefaultMaxFrameSize) {}
 
 CorvantaTcpConnection::~CorvantaTcpConnection() {
   // Nothing is called back from here: the owner is going away.
   connectCallback_.clear();
-  contexts_.clear();
+  std::vector<Context> dropped;
+  pending_.takeAll(dropped);
 }
 
 void CorvantaTcpConnection::asyncConnect(const std::string& host, int port,
@@ -295,9 +313,10 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
     }
     return;
   }
-  Context context(request);
   std::vector<Context> expired;
   bool failed = false;
+  bool send = false;
+  std::uint32_t requestId = 0;
   boost::system::error_code error;
   {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
@@ -305,59 +324,40 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
       failed = true;
       error = lastError_;
     } else {
-      context.requestId = nextRequestId_++;
-      if (connectionState_ == StateConnected) {
-        const std::uint64_t now = clock_();
-        takeExpired_(now, expired);
-        markSent_(context, now);
-        contexts_[context.requestId] = context;
-        sendRequest(context);
-      } else {
-        contexts_[context.requestId] = context;
-      }
+      send = connectionState_ == StateConnected;
+      const std::uint64_t now = send ? clock_() : 0;
+      if (send && pending_.sweepDue(now)) pending_.takeExpired(now, expired);
+      requestId = pending_.add(request, send, now);
+      nextSweepAt_ = pending_.nextSweepAt();
     }
   }
   if (failed) {
-    if (context.callback) context.callback(error, *context.request, CorvantaTcpResponse());
+    if (request.callback) request.callback(error, *request.request, CorvantaTcpResponse());
     return;
   }
+  if (send) sendRequest(requestId, *request.request);
   completeAll_(expired, make_error_code(Error::RequestTimeout));
 }
 
-void CorvantaTcpConnection::sendRequest(const Context& context) {
-  Json::Value value =
-      json::Serializer<boost::shared_ptr<CorvantaTcpRequest> >::serialize(context.request);
-  value["request_id"] = Json::Value(static_cast<Json::UInt>(context.requestId));
-  const std::string text = Json::FastWriter().write(value);
-  logger().debug_out("Sending request: %s", text.c_str());
-  static const std::uint8_t kTerminator[4] = {0x0D, 0x0A, 0x0D, 0x0A};
-  {
-    boost::lock_guard<boost::mutex> guard(transmitLock_);
-    pendingBuffer_.insert(pendingBuffer_.end(), text.begin(), text.end());
-    pendingBuffer_.insert(pendingBuffer_.end(), kTerminator, kTerminator + 4);
-  }
-  startTransmit_();
+void CorvantaTcpConnection::sendRequest(std::uint32_t requestId,
+                                        const CorvantaTcpRequest& request) {
+  queueRequest_(requestId, request);
+  writeQueued_();
 }
 
-void CorvantaTcpConnection::markSent_(Context& context, std::uint64_t now) {
-  context.sent = true;
-  context.sentAt = now;
-  sendOrder_.push_back(std::make_pair(context.requestId, now));
-}
-
-void CorvantaTcpConnection::takeExpired_(std::uint64_t now, std::vector<Context>& expired) {
-  while (!sendOrder_.empty()) {
-    const std::pair<std::uint32_t, std::uint64_t> oldest = sendOrder_.front();
-    boost::unordered_map<std::uint32_t, Context>::iterator found = contexts_.find(oldest.first);
-    if (found == contexts_.end() || !found->second.sent || found->second.sentAt != oldest.second) {
-      sendOrder_.pop_front();  // answered meanwhile
-      continue;
-    }
-    if (now < oldest.second || now - oldest.second < kRequestExpiryMs) break;
-    expired.push_back(found->second);
-    contexts_.erase(found);
-    sendOrder_.pop_front();
+void CorvantaTcpConnection::queueRequest_(std::uint32_t requestId,
+                                          const CorvantaTcpRequest& request) {
+  Json::Value value(Json::objectValue);
+  value["command"] = request.getCommand();
+  value["args"] = request.getArguments();
+  value["request_id"] = Json::Value(static_cast<Json::UInt>(requestId));
+  std::string text = Json::FastWriter().write(value);
+  if (logs(nubo::system::util::LogLevelDebug)) {
+    logger().debug_out("Sending request: %s", loggedRequestText(value, text).c_str());
   }
+  text.append("\r\n\r\n", 4);
+  boost::lock_guard<boost::mutex> guard(transmitLock_);
+  pendingBuffer_.insert(pendingBuffer_.end(), text.begin(), text.end());
 }
 
 void CorvantaTcpConnection::completeAll_(const std::vector<Context>& contexts,
@@ -377,10 +377,14 @@ void CorvantaTcpConnection::completeAll_(const std::vector<Context>& contexts,
 }
 
 void CorvantaTcpConnection::expireRequests() {
+  // Compared without the lock: most receives find nothing due.
+  const std::uint64_t now = clock_();
+  if (now < nextSweepAt_.load()) return;
   std::vector<Context> expired;
   {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
-    takeExpired_(clock_(), expired);
+    pending_.takeExpired(now, expired);
+    nextSweepAt_ = pending_.nextSweepAt();
   }
   completeAll_(expired, make_error_code(Error::RequestTimeout));
 }
@@ -396,11 +400,13 @@ void CorvantaTcpConnection::onConnected() {
       failed = true;
       error = lastError_;
     } else {
-      const std::uint64_t now = clock_();
-      for (boost::unordered_map<std::uint32_t, Context>::iterator it = contexts_.begin();
-           it != contexts_.end(); ++it) {
-        markSent_(it->second, now);
-        sendRequest(it->second);
+      // Queued in the table's order, and on the wire before the connect
+      // callback runs.
+      std::vector<CorvantaTcpPendingTable::Written> written;
+      pending_.markAllSent(clock_(), written);
+      nextSweepAt_ = pending_.nextSweepAt();
+      for (std::size_t i = 0; i < written.size(); ++i) {
+        queueRequest_(written[i].first, *written[i].second);
       }
       connectionState_ = StateConnected;
       error = boost::system::error_code();
@@ -411,6 +417,7 @@ void CorvantaTcpConnection::onConnected() {
     }
   }
   if (failed) stop();
+  writeQueued_();
   if (callback) callback(error);
 }
 
@@ -447,13 +454,8 @@ void CorvantaTcpConnection::abortAll(const boost::system::error_code& error) {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
     connectionState_ = StateFailed;
     if (!lastErrorFinal_) lastError_ = error;
-    pending.reserve(contexts_.size());
-    for (boost::unordered_map<std::uint32_t, Context>::iterator it = contexts_.begin();
-         it != contexts_.end(); ++it) {
-      pending.push_back(it->second);
-    }
-    contexts_.clear();
-    sendOrder_.clear();
+    pending_.takeAll(pending);
+    nextSweepAt_ = pending_.nextSweepAt();
   }
   completeAll_(pending, error);
 }
@@ -475,9 +477,14 @@ void CorvantaTcpConnection::failConnection(const boost::system::error_code& erro
 }
 
 void CorvantaTcpConnection::onResponseReceived(const Json::Value& reply) {
-  const boost::shared_ptr<CorvantaTcpResponse> response =
-      json::Serializer<boost::shared_ptr<CorvantaTcpResponse> >::deserialize(reply);
-  if (!response) {
+  completeReply_(reply, false);
+}
+
+void CorvantaTcpConnection::onResponseReceived(Json::Value&& reply) { completeReply_(reply, true); }
+
+void CorvantaTcpConnection::completeReply_(const Json::Value& reply, bool movable) {
+  unsigned int requestId = 0;
+  if (!readResponseEnvelope(reply, requestId)) {
     logger().warn_out("Received illegal response: %s", styled(reply).c_str());
     return;
   }
@@ -485,21 +492,25 @@ void CorvantaTcpConnection::onResponseReceived(const Json::Value& reply) {
   bool found = false;
   {
     boost::lock_guard<boost::mutex> guard(connectionLock_);
-    boost::unordered_map<std::uint32_t, Context>::iterator it =
-        contexts_.find(response->getRequestId());
-    if (it != contexts_.end()) {
-      context = it->second;
-      contexts_.erase(it);
-      found = true;
-    }
+    found = pending_.take(requestId, context);
   }
   if (!found) {
     logger().warn_out("Request context with request id %08x not found, the raw response is: %s",
-                      response->getRequestId(), styled(reply).c_str());
+                      requestId, styled(reply).c_str());
     return;
   }
-  const boost::system::error_code error = protocolError(resultCode(response->getBody()));
-  if (context.callback) context.callback(error, *context.request, *response);
+  // The reply is complete here; only its "result" is carried on, moved out
+  // of a reply that nobody reads after this.
+  CorvantaTcpResponse response;
+  response.setRequestId(requestId);
+  const Json::Value& result = json::member(reply, "result");
+  if (movable) {
+    response.setBody(std::move(const_cast<Json::Value&>(result)));
+  } else {
+    response.setBody(result);
+  }
+  const boost::system::error_code error = protocolError(resultCode(response.getBody()));
+  if (context.callback) context.callback(error, *context.request, response);
 }
 
 int CorvantaTcpConnection::resultCode(const Json::Value& body) {

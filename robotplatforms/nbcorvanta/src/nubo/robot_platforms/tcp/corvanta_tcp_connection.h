@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,11 +12,11 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
 #include <boost/thread/mutex.hpp>
-#include <boost/unordered_map.hpp>
 #include <json/json.h>
 
 #include "nubo/robot_platforms/tcp/corvanta_tcp_frame_buffer.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_message.h"
+#include "nubo/robot_platforms/tcp/corvanta_tcp_pending_table.h"
 #include "system/util/tcp_client.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
@@ -76,16 +75,23 @@ private:
 //     lost") of the protocol category, later requests too, and the socket is
 //     closed;
 //   - a request still unanswered kRequestExpiryMs after it was written is
-//     completed with error 5 ("request timeout") and forgotten; the table is
-//     swept whenever the connection writes a request or receives bytes;
+//     completed with error 5 ("request timeout") and forgotten; when the
+//     connection writes a request or receives bytes, the table is swept if
+//     a request may have expired by then (a comparison with the oldest
+//     written request's expiry, not a walk of the table);
 //   - an error inside the input/output handlers (a failed socket option, a
 //     callback that throws, memory exhaustion) fails the connection the same
 //     way, with the socket option's error or error 3.
+//
+// A request holds connectionLock_ only to take its identifier and enter the
+// table. Its text is written outside the lock, appended to the engine's
+// outgoing bytes under the transmit lock alone, and the caller that finds no
+// write in flight writes what is queued itself, without any lock and without
+// blocking (the engine's writeQueued_), so that in the common case a request
+// costs the input/output thread nothing but its reply.
 class CorvantaTcpConnection : public CorvantaTcpClientEngine {
 public:
-  typedef boost::function<void(const boost::system::error_code&, const CorvantaTcpRequest&,
-                               const CorvantaTcpResponse&)>
-      Callback;
+  typedef CorvantaTcpPendingRequest::Callback Callback;
   typedef boost::function<void(const boost::system::error_code&)> ConnectCallback;
   // The error code and the reply's "result" (null when no reply came).
   typedef boost::function<void(const boost::system::error_code&, const Json::Value&)>
@@ -97,14 +103,7 @@ public:
   static const std::size_t kDefaultMaxFrameSize = 64u * 1024u * 1024u;
 
   // One pending request.
-  struct Context {
-    Context();
-    std::uint32_t requestId;
-    boost::shared_ptr<CorvantaTcpRequest> request;
-    Callback callback;
-    bool sent;             // written to the stream
-    std::uint64_t sentAt;  // clock reading when written
-  };
+  typedef CorvantaTcpPendingRequest Context;
 
   CorvantaTcpConnection();
   // Discards the connect callback and the pending requests without calling
@@ -133,6 +132,9 @@ public:
   void onCommunicationFailure(const boost::system::error_code& error);
   void onConnectionLost();
   void onResponseReceived(const Json::Value& reply);
+  // The same for a reply that is no longer needed: its "result" is moved
+  // into the response instead of copied.
+  void onResponseReceived(Json::Value&& reply);
 
   // Fails the connection on an error of its own making: the error becomes the
   // stored error for good, the connect callback (if still due) and every
@@ -144,6 +146,7 @@ public:
   void expireRequests();
 
   // The clock that times pending requests; the monotonic clock by default.
+  // Set before connecting: the input/output thread reads it without a lock.
   void setClock(const Clock& clock);
   void setMaxFrameSize(std::size_t bytes);
   std::size_t maxFrameSize() const;
@@ -154,20 +157,21 @@ public:
 
 private:
   void performRequest(const Context& context);
-  // Called with connectionLock_ held.
-  void sendRequest(const Context& context);
-  // Called with connectionLock_ held: marks the context written now.
-  void markSent_(Context& context, std::uint64_t now);
-  // Called with connectionLock_ held: moves the expired requests out.
-  void takeExpired_(std::uint64_t now, std::vector<Context>& expired);
+  // Writes the request with the identifier: its text is made and queued
+  // without connectionLock_, then written (writeQueued_).
+  void sendRequest(std::uint32_t requestId, const CorvantaTcpRequest& request);
+  // Appends the request's frame to the engine's outgoing bytes.
+  void queueRequest_(std::uint32_t requestId, const CorvantaTcpRequest& request);
+  // The lookup and completion of a reply read from `reply`, which is left
+  // untouched unless `movable`.
+  void completeReply_(const Json::Value& reply, bool movable);
   static void completeAll_(const std::vector<Context>& contexts,
                            const boost::system::error_code& error);
 
   enum ConnectionState { StateConnecting, StateConnected, StateFailed };
 
   boost::mutex connectionLock_;
-  std::uint32_t nextRequestId_;
-  boost::unordered_map<std::uint32_t, Context> contexts_;
+  CorvantaTcpPendingTable pending_;
   ConnectCallback connectCallback_;
   ConnectionState connectionState_;
   boost::system::error_code lastError_;
@@ -176,8 +180,9 @@ private:
   bool connectCompleted_;
   bool lastErrorFinal_;
   Clock clock_;
-  // Written requests in the order written: identifier and time.
-  std::deque<std::pair<std::uint32_t, std::uint64_t> > sendOrder_;
+  // pending_.nextSweepAt(), for the input/output thread to compare with
+  // without taking connectionLock_; written under it.
+  std::atomic<std::uint64_t> nextSweepAt_;
   std::atomic<std::size_t> maxFrameSize_;
 };
 

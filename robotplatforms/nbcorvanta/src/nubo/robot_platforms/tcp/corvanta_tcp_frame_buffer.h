@@ -11,10 +11,15 @@ namespace nubo { namespace robot_platforms { namespace detail {
 // Cuts the controller's byte stream into frames. A frame is the text before
 // each CR LF CR LF; the terminator belongs to no frame.
 //
-// Bytes are appended once as they arrive. The scan for a terminator resumes
-// where the previous one stopped (three bytes back at most, since a
-// terminator may be split across receives), so every byte is scanned a
-// bounded number of times however many receives a frame spans.
+// Frames that lie whole inside one block of received bytes are cut straight
+// out of it; only the unterminated tail of a block is kept, and it is kept
+// only while it can still become a frame of at most the limit, so the bytes
+// held never exceed the limit plus a partial terminator, whatever a peer
+// sends. The scan for a terminator resumes where the previous one stopped
+// (three bytes back at most, since a terminator may be split across
+// receives), so every byte is scanned a bounded number of times however many
+// receives a frame spans, and a frame that spans receives is handed over
+// without a further copy.
 class CorvantaTcpFrameBuffer {
 public:
   CorvantaTcpFrameBuffer();
@@ -29,12 +34,16 @@ public:
 
   // Bytes buffered that belong to no complete frame yet.
   std::size_t buffered() const;
-  // Bytes allocated for buffering; a large frame's buffer is released once it is cut.
+  // Bytes allocated for buffering, never more than the limit plus four; a
+  // large frame's buffer is released once it is cut.
   std::size_t capacity() const;
   void clear();
 
 private:
-  std::vector<std::uint8_t> buffer_;
+  // Keeps the unterminated tail [data, data + size), or refuses it.
+  bool keepTail_(const std::uint8_t* data, std::size_t size, std::size_t maxFrameSize);
+
+  std::string buffer_;
   // Position in buffer_ before which no terminator can start.
   std::size_t scanFrom_;
 };

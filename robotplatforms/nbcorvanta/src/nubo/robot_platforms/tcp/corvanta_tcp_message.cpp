@@ -1,5 +1,8 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_message.h"
 
+#include <exception>
+#include <utility>
+
 #include <boost/make_shared.hpp>
 
 #include "system/serialization/json/json_convert.h"
@@ -26,11 +29,11 @@ const Json::Value& CorvantaTcpResponse::getBody() const { return body_; }
 
 void CorvantaTcpResponse::setBody(const Json::Value& body) { body_ = body; }
 
-}}}  // namespace nubo::robot_platforms::detail
-
-namespace nubo { namespace system { namespace serialization { namespace json {
+void CorvantaTcpResponse::setBody(Json::Value&& body) { body_ = std::move(body); }
 
 namespace {
+
+namespace json = nubo::system::serialization::json;
 
 // The identifier of a reply: a boolean (0 or 1) or a number from 0 to
 // 4294967295, a real being truncated. False for anything else.
@@ -41,7 +44,7 @@ bool readRequestId(const Json::Value& value, unsigned int& id) {
     case Json::uintValue:
       break;
     case Json::realValue: {
-      const double real = toDouble(value);
+      const double real = json::toDouble(value);
       if (!(real >= 0.0 && real <= 4294967295.0)) return false;
       break;
     }
@@ -49,7 +52,7 @@ bool readRequestId(const Json::Value& value, unsigned int& id) {
       return false;
   }
   try {
-    id = toUInt(value);
+    id = json::toUInt(value);
   } catch (const std::exception&) {
     return false;
   }
@@ -57,6 +60,18 @@ bool readRequestId(const Json::Value& value, unsigned int& id) {
 }
 
 }  // namespace
+
+bool readResponseEnvelope(const Json::Value& value, unsigned int& requestId) {
+  if (!value.isObject()) return false;
+  const Json::Value& id = json::member(value, "request_id");
+  const Json::Value& result = json::member(value, "result");
+  if (id.isNull() || result.isNull()) return false;
+  return readRequestId(id, requestId);
+}
+
+}}}  // namespace nubo::robot_platforms::detail
+
+namespace nubo { namespace system { namespace serialization { namespace json {
 
 Json::Value Serializer<boost::shared_ptr<robot_platforms::detail::CorvantaTcpRequest> >::serialize(
     const boost::shared_ptr<robot_platforms::detail::CorvantaTcpRequest>& request) {
@@ -90,16 +105,12 @@ boost::shared_ptr<robot_platforms::detail::CorvantaTcpResponse>
 Serializer<boost::shared_ptr<robot_platforms::detail::CorvantaTcpResponse> >::deserialize(
     const Json::Value& value) {
   boost::shared_ptr<robot_platforms::detail::CorvantaTcpResponse> none;
-  if (!value.isObject()) return none;
-  const Json::Value& id = member(value, "request_id");
-  const Json::Value& result = member(value, "result");
-  if (id.isNull() || result.isNull()) return none;
   unsigned int requestId = 0;
-  if (!readRequestId(id, requestId)) return none;
+  if (!robot_platforms::detail::readResponseEnvelope(value, requestId)) return none;
   boost::shared_ptr<robot_platforms::detail::CorvantaTcpResponse> response =
       boost::make_shared<robot_platforms::detail::CorvantaTcpResponse>();
   response->setRequestId(requestId);
-  response->setBody(result);
+  response->setBody(member(value, "result"));
   return response;
 }
 

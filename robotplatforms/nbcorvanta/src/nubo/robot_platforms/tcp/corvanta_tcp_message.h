@@ -37,11 +37,16 @@ public:
   void setRequestId(unsigned int requestId);
   const Json::Value& getBody() const;
   void setBody(const Json::Value& body);
+  void setBody(Json::Value&& body);
 
 private:
   unsigned int requestId_;
   Json::Value body_;
 };
+
+// Whether `value` is a well-formed reply envelope (see the response form
+// below), and its identifier.
+bool readResponseEnvelope(const Json::Value& value, unsigned int& requestId);
 
 }}}  // namespace nubo::robot_platforms::detail
 

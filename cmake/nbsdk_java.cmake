@@ -1,0 +1,52 @@
+# JVM tests: JUnit 4 classes compiled by the build (UseJava's add_jar) and
+# run by ctest on the JDK with the JNI checker on (-Xcheck:jni), one ctest
+# per test class. Any warning of the checker fails the test: a JNI call
+# made with an exception pending or without the required exception check,
+# or more local references alive than a native may hold.
+#
+# Sets NBSDK_JVM_TESTS to ON when a JDK 17 or later and JUnit 4 with
+# hamcrest are present (Debian: openjdk-17-jdk-headless, junit4).
+find_package(Java 17 COMPONENTS Runtime Development)
+if(Java_FOUND)
+  include(UseJava)
+  find_jar(NBSDK_JUNIT4_JAR NAMES junit4 junit PATHS /usr/share/java)
+  find_jar(NBSDK_HAMCREST_JAR NAMES hamcrest-core hamcrest PATHS /usr/share/java)
+endif()
+if(Java_FOUND AND NBSDK_JUNIT4_JAR AND NBSDK_HAMCREST_JAR)
+  set(NBSDK_JVM_TESTS ON)
+  set(CMAKE_JAVA_COMPILE_FLAGS -encoding UTF-8 -Xlint:all,-serial -Werror)
+else()
+  set(NBSDK_JVM_TESTS OFF)
+  message(STATUS "JVM tests disabled: no JDK 17 or no JUnit 4 / hamcrest in /usr/share/java")
+endif()
+
+# nbsdk_add_java_jar(<target> SOURCE_DIR <dir> [INCLUDE_JARS <jars or jar targets>...])
+# A jar of every .java file under SOURCE_DIR.
+function(nbsdk_add_java_jar name)
+  cmake_parse_arguments(ARG "" "SOURCE_DIR" "INCLUDE_JARS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/*.java)
+  add_jar(${name} SOURCES ${sources} INCLUDE_JARS ${ARG_INCLUDE_JARS}
+          OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/jars)
+endfunction()
+
+# nbsdk_add_jvm_tests(SOURCE_DIR <dir> PACKAGE <java package>
+#                     CLASSPATH <jar files>... [JVM_ARGS <args>...]
+#                     [ENVIRONMENT <VAR=value>...])
+# One ctest "jvm.<Class>" for each <Class>Test.java directly in SOURCE_DIR,
+# run by JUnit's console runner with the given class path.
+function(nbsdk_add_jvm_tests)
+  cmake_parse_arguments(ARG "" "SOURCE_DIR;PACKAGE" "CLASSPATH;JVM_ARGS;ENVIRONMENT" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/*Test.java)
+  string(REPLACE ";" ":" classpath "${ARG_CLASSPATH};${NBSDK_JUNIT4_JAR};${NBSDK_HAMCREST_JAR}")
+  foreach(test IN LISTS tests)
+    get_filename_component(class ${test} NAME_WE)
+    add_test(NAME jvm.${class}
+             COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Xshare:auto -XX:+UseSerialGC
+                     -XX:TieredStopAtLevel=1 -Xmx512m ${ARG_JVM_ARGS} -cp ${classpath}
+                     org.junit.runner.JUnitCore ${ARG_PACKAGE}.${class})
+    set_tests_properties(jvm.${class} PROPERTIES
+      FAIL_REGULAR_EXPRESSION "WARNING in native method;WARNING: JNI local refs"
+      TIMEOUT 300
+      ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endforeach()
+endfunction()
