@@ -4,9 +4,14 @@
 // reply envelope ("request_id", "result"), given its result code, and its
 // body is decoded as every result type a transport operation can ask for.
 //
+// Every accepted reply is matched against a pending table of eight requests,
+// as the connection matches it: identifiers from 0 to 127, or across the wrap
+// at 2^32, half of them written at once and half when the first frame
+// arrives, expiring a few frames after they were written.
+//
 // Input: one byte seeding the chunk sizes (0: the whole stream in one
-// receive), one byte choosing the frame limit (0: the connection's default,
-// else that many times 4 bytes), then the byte stream.
+// receive) and the pending table, one byte choosing the frame limit (0: the
+// connection's default, else that many times 4 bytes), then the byte stream.
 //
 // Properties:
 // - cutting in chunks gives the frames that cutting the whole stream at once
@@ -20,6 +25,10 @@
 //   "request_id" and a "result" is never dropped;
 // - the result code is the one the protocol's rule gives ("code" and
 //   "codestr");
+// - a reply takes its request out of the pending table exactly when that
+//   request is pending (not answered before, not expired); requests expire
+//   exactly when written the expiry before, and the table is swept only when
+//   one may have expired; every request leaves the table exactly once;
 // - every completion calls its callback exactly once, with the connection's
 //   error unchanged (and the body left unread) or with success or parse
 //   invalid;
@@ -30,10 +39,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <boost/make_shared.hpp>
 #include <boost/optional.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
@@ -46,6 +57,7 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_connection.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_frame_buffer.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_message.h"
+#include "nubo/robot_platforms/tcp/corvanta_tcp_pending_table.h"
 #include "nubo/robot_platforms/tcp/response_handler.h"
 
 namespace {
@@ -53,6 +65,7 @@ namespace {
 using boost::system::error_code;
 using nubo::robot_platforms::detail::CorvantaTcpConnection;
 using nubo::robot_platforms::detail::CorvantaTcpFrameBuffer;
+using nubo::robot_platforms::detail::CorvantaTcpPendingTable;
 using nubo::robot_platforms::detail::CorvantaTcpRequest;
 using nubo::robot_platforms::detail::CorvantaTcpResponse;
 using nubo::robot_platforms::tcp_handle::detail::response_handler_;
@@ -358,7 +371,100 @@ void checkRequestForm(const Json::Value& frame) {
              "a request does not read back from its own writing");
 }
 
-void handleFrame(const std::string& frame) {
+// The pending table of the connection, with a model of what it must hold.
+class Matching {
+public:
+  explicit Matching(std::uint8_t seed)
+      : firstId_(seed >= 128 ? 0xFFFFFFFCu : seed),
+        expiry_(1 + seed % 8),
+        table_(firstId_, expiry_),
+        now_(0) {
+    for (std::uint32_t i = 0; i < kRequests; ++i) {
+      CorvantaTcpPendingTable::Context context;
+      context.request = boost::make_shared<CorvantaTcpRequest>("command");
+      const bool sent = i % 2 == 0;
+      const std::uint32_t id = table_.add(context, sent, now_);
+      FUZZ_CHECK(id == firstId_ + i, "identifiers do not count up from the first one");
+      if (sent) {
+        written_[id] = now_;
+      } else {
+        unsent_.insert(id);
+      }
+    }
+  }
+
+  // A frame arrives: the clock moves on, the unsent requests are written with
+  // the first frame, and expired requests are swept.
+  void nextFrame() {
+    ++now_;
+    if (now_ == 1) {
+      std::vector<CorvantaTcpPendingTable::Written> written;
+      table_.markAllSent(now_, written);
+      std::set<std::uint32_t> ids;
+      for (const CorvantaTcpPendingTable::Written& w : written) {
+        FUZZ_CHECK(w.second, "a written request without its request");
+        ids.insert(w.first);
+      }
+      FUZZ_CHECK(ids == unsent_ && ids.size() == written.size(),
+                 "markAllSent did not write exactly the unsent requests");
+      for (std::uint32_t id : unsent_) written_[id] = now_;
+      unsent_.clear();
+    }
+    std::set<std::uint32_t> due;
+    for (const auto& request : written_) {
+      if (request.second + expiry_ <= now_) due.insert(request.first);
+    }
+    if (!table_.sweepDue(now_)) {
+      FUZZ_CHECK(due.empty(), "a request expired while no sweep was due");
+      return;
+    }
+    std::vector<CorvantaTcpPendingTable::Context> expired;
+    table_.takeExpired(now_, expired);
+    std::set<std::uint32_t> ids;
+    for (const CorvantaTcpPendingTable::Context& context : expired) ids.insert(context.requestId);
+    FUZZ_CHECK(ids == due && ids.size() == expired.size(),
+               "the sweep did not take exactly the expired requests");
+    for (std::uint32_t id : ids) written_.erase(id);
+  }
+
+  void reply(std::uint32_t id) {
+    CorvantaTcpPendingTable::Context context;
+    const bool taken = table_.take(id, context);
+    const bool pending = written_.count(id) + unsent_.count(id) > 0;
+    FUZZ_CHECK(taken == pending, "reply " + std::to_string(id) +
+                                     (taken ? " took a request that is not pending"
+                                            : " did not take its pending request"));
+    if (!taken) return;
+    FUZZ_CHECK(context.requestId == id && context.request,
+               "a reply took another request than its own");
+    written_.erase(id);
+    unsent_.erase(id);
+  }
+
+  void finish() {
+    std::vector<CorvantaTcpPendingTable::Context> rest;
+    table_.takeAll(rest);
+    std::set<std::uint32_t> ids;
+    for (const CorvantaTcpPendingTable::Context& context : rest) ids.insert(context.requestId);
+    std::set<std::uint32_t> pending(unsent_);
+    for (const auto& request : written_) pending.insert(request.first);
+    FUZZ_CHECK(ids == pending && ids.size() == rest.size(),
+               "the table did not hold exactly the requests still pending");
+    FUZZ_CHECK(table_.size() == 0, "requests left in the table after takeAll");
+  }
+
+private:
+  static const std::uint32_t kRequests = 8;
+  const std::uint32_t firstId_;
+  const std::uint64_t expiry_;
+  CorvantaTcpPendingTable table_;
+  std::uint64_t now_;
+  std::map<std::uint32_t, std::uint64_t> written_;  // pending and written, with the time
+  std::set<std::uint32_t> unsent_;                  // pending, not yet written
+};
+
+void handleFrame(const std::string& frame, Matching& matching) {
+  matching.nextFrame();
   Json::Value reply;
   if (!nbfuzz::parseWireJson(frame.data(), frame.data() + frame.size(), reply)) return;
   checkRequestForm(reply);
@@ -373,6 +479,7 @@ void handleFrame(const std::string& frame) {
   checkAccepted(reply, response);
   if (!response) return;
   checkEnvelope(reply, response);
+  matching.reply(response->getRequestId());
 
   const int code = checkedResultCode(response->getBody());
   const error_code error(code, corvanta::error_category());
@@ -394,6 +501,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> frames;
   checkCutting(stream, splitSeed, limit, frames);
-  for (const std::string& frame : frames) handleFrame(frame);
+  Matching matching(splitSeed);
+  for (const std::string& frame : frames) handleFrame(frame, matching);
+  matching.finish();
   return 0;
 }
