@@ -3,10 +3,16 @@
 // of the final response, the body bytes) decoded as every result type an
 // agent operation can ask for, and as a request without a result.
 //
-// Input: one choice byte (15 modulo 16: the transfer failed with a reset
-// connection; anything else: no transport error), then the status line up to
-// and including the first LF, then the body. Without an LF the rest is the
-// status line and the body is empty.
+// The same bytes also go, as a header stream, through the collector of
+// response head blocks that gives the request layer its status line.
+//
+// Input: one choice byte, then the status line up to and including the first
+// LF, then the body. Without an LF the rest is the status line and the body
+// is empty. The choice byte modulo 16 being 15 means the transfer failed with
+// a reset connection (else there was no transport error); the choice byte
+// divided by 16 is 0 for a head collected with its default block limit in one
+// piece, else the block limit in units of 16 bytes, the bytes arriving in
+// pieces whose sizes the choice byte seeds.
 //
 // Properties:
 // - the callback is called exactly once, and nothing throws out of the
@@ -24,6 +30,12 @@
 //   carry, are not written back);
 // - a request without a result takes the same status rules, a 1xx, 2xx or 3xx
 //   status being success, and never fails on account of the body;
+// - the head collector, fed the bytes in pieces, holds what cutting them at
+//   once gives: the blocks up to each CR LF CR LF, the status line that of
+//   the last complete block whose first line starts with "HTTP/", the other
+//   lines of every complete block without their CR LF; a block beyond the
+//   limit fails it, holding no bytes and keeping what the blocks before
+//   gave;
 // - nothing is allocated far beyond the input's size.
 
 #include <cerrno>
@@ -47,6 +59,7 @@
 #include "nubo/robot_platforms/agent/rest_serializer.h"
 #include "nubo/robot_platforms/agent/scheduled_task.h"
 #include "system/io/memory_write_stream.h"
+#include "system/util/https_response_head.h"
 
 namespace {
 
@@ -144,8 +157,7 @@ struct BodyForm<std::vector<nubo::core::Line> > : RestBodyForm<std::vector<nubo:
 template <>
 struct BodyForm<po::ScheduledTask> : RestBodyForm<po::ScheduledTask> {};
 template <>
-struct BodyForm<std::vector<po::ScheduledTask> > : RestBodyForm<std::vector<po::ScheduledTask> > {
-};
+struct BodyForm<std::vector<po::ScheduledTask> > : RestBodyForm<std::vector<po::ScheduledTask> > {};
 
 // Lists of common forms: an array of the elements' forms.
 template <class E>
@@ -282,8 +294,8 @@ void decodeAs(const char* name, const error_code& transport, const std::string& 
   const Delivery<T> got = deliver<T>(name, transport, line, body);
   const Expected expected = expectedTyped(transport, line, not_found_is_error_<T>::value);
   if (!expected.readsBody) {
-    FUZZ_CHECK(got.error == expected.error, std::string(name) + ": status \"" + line +
-                                                "\" gave " + got.error.message() + ", not " +
+    FUZZ_CHECK(got.error == expected.error, std::string(name) + ": status \"" + line + "\" gave " +
+                                                got.error.message() + ", not " +
                                                 expected.error.message());
     FUZZ_CHECK(same(got.value, T()), std::string(name) + ": a value came with an unread body");
     return;
@@ -315,10 +327,10 @@ void decodeAsMap(const error_code& transport, const std::string& line, const Byt
   const Delivery<lp::Map> got = deliver<lp::Map>("Map", transport, line, body);
   if (got.error || !expectedTyped(transport, line, true).readsBody) return;
   const Bytes written = writeBody("Map", got.value);
-  FUZZ_CHECK(written.size() <= body.size() && Bytes(body.begin(), body.begin() + written.size()) ==
-                                                  written,
-             "Map: the written map is not the bytes read: " +
-                 nbfuzz::hex(written.data(), written.size()));
+  FUZZ_CHECK(
+      written.size() <= body.size() &&
+          Bytes(body.begin(), body.begin() + written.size()) == written,
+      "Map: the written map is not the bytes read: " + nbfuzz::hex(written.data(), written.size()));
 }
 
 void decodeResultless(const error_code& transport, const std::string& line, const Bytes& body) {
@@ -338,6 +350,84 @@ void decodeResultless(const error_code& transport, const std::string& line, cons
   const error_code expected = expectedResultless(transport, line);
   FUZZ_CHECK(got == expected, "a request without a result: status \"" + line + "\" gave " +
                                   got.message() + ", not " + expected.message());
+}
+
+// ---- the response head ------------------------------------------------------
+
+struct Head {
+  bool failed = false;
+  std::string statusLine;
+  std::vector<std::string> headerLines;
+  std::size_t blocks = 0;
+};
+
+// The head as cutting the whole stream at once gives it.
+Head headAtOnce(const std::string& stream, std::size_t limit) {
+  static const std::string kBlockEnd("\r\n\r\n");
+  Head head;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = stream.find(kBlockEnd, start);
+    if (at == std::string::npos) break;
+    if (at - start + kBlockEnd.size() > limit) {
+      head.failed = true;
+      return head;
+    }
+    const std::string block = stream.substr(start, at - start);
+    std::size_t from = 0;
+    bool first = true;
+    while (from < block.size()) {
+      std::size_t end = block.find("\r\n", from);
+      if (end == std::string::npos) end = block.size();
+      const std::string line = block.substr(from, end - from);
+      if (first && line.compare(0, 5, "HTTP/") == 0) {
+        head.statusLine = line;
+      } else {
+        head.headerLines.push_back(line);
+      }
+      first = false;
+      from = end + 2;
+    }
+    ++head.blocks;
+    start = at + kBlockEnd.size();
+  }
+  if (stream.size() - start > limit) head.failed = true;
+  return head;
+}
+
+void checkHead(const std::string& stream, std::uint8_t choice) {
+  const std::size_t limit = choice < 16
+                                ? nubo::system::util::HttpsResponseHead::kDefaultMaxBlockBytes
+                                : static_cast<std::size_t>(choice >> 4) * 16u;
+  nubo::system::util::HttpsResponseHead head(limit);
+  nbfuzz::Choices pieces(choice);
+  std::size_t pos = 0;
+  bool accepted = true;
+  while (pos < stream.size()) {
+    std::size_t piece = stream.size() - pos;
+    if (choice >= 16) {
+      const std::size_t pick = pieces.upTo(choice);
+      if (pick < piece) piece = pick;
+    }
+    const bool took = head.append(stream.data() + pos, piece);
+    FUZZ_CHECK(took == !head.failed(), "append's result is not the head's state");
+    FUZZ_CHECK(accepted || !took, "a failed head took more bytes");
+    accepted = took;
+    pos += piece;
+  }
+  const Head expected = headAtOnce(stream, limit);
+  FUZZ_CHECK(head.failed() == expected.failed, expected.failed
+                                                   ? "a block beyond the limit was taken"
+                                                   : "a head within the limit failed");
+  FUZZ_CHECK(head.blocks() == expected.blocks, "head: " + std::to_string(head.blocks()) +
+                                                   " blocks, cutting at once gives " +
+                                                   std::to_string(expected.blocks));
+  FUZZ_CHECK(head.statusLine() == expected.statusLine, "head: status line \"" + head.statusLine() +
+                                                           "\", cutting at once gives \"" +
+                                                           expected.statusLine + "\"");
+  FUZZ_CHECK(head.headerLines() == expected.headerLines,
+             "head: the header lines differ from cutting at once");
+  if (head.failed()) FUZZ_CHECK(!head.partial(), "a failed head holds bytes");
 }
 
 #define NBFUZZ_DECODE(...) decodeAs<__VA_ARGS__>(#__VA_ARGS__, transport, line, body)
@@ -392,14 +482,15 @@ void decodeAsEveryResultType(const error_code& transport, const std::string& lin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const nbfuzz::AllocationLimit allocations(size);
   nbfuzz::Input input(data, size);
-  const error_code transport = (input.byte() % 16) == 15
-                                   ? error_code(ECONNRESET, boost::system::system_category())
-                                   : error_code();
+  const std::uint8_t choice = input.byte();
+  const error_code transport =
+      (choice % 16) == 15 ? error_code(ECONNRESET, boost::system::system_category()) : error_code();
   const std::string rest = input.restAsString();
   const std::size_t lf = rest.find('\n');
   const std::size_t lineLength = lf == std::string::npos ? rest.size() : lf + 1;
   const std::string line = rest.substr(0, lineLength);
   const Bytes body(rest.begin() + static_cast<std::ptrdiff_t>(lineLength), rest.end());
+  checkHead(rest, choice);
   decodeAsEveryResultType(transport, line, body);
   return 0;
 }

@@ -31,7 +31,6 @@ const ResultTypeName kResultTypeNames[] = {
     {mp::RemotePathFinderResultTypeCancelled, "RemotePathFinderResultTypeCancled"},
 };
 
-// The flag names in bit order: bit i is named kFlagNames[i].
 // Region ids and numbers: the robot sends them as signed integers, kept as
 // their unsigned image (-1 is 4294967295), and the writer sends the unsigned
 // value. Both forms read, so that a region read back from the library's own
@@ -44,6 +43,7 @@ unsigned int unsignedImage(const Json::Value& v) {
   }
 }
 
+// The flag names in bit order: bit i is named kFlagNames[i].
 const char* const kFlagNames[] = {
     "appending",
     "milestone",
