@@ -26,8 +26,8 @@
 // - a value decoded from a body writes back (in the body form its result type
 //   travels in) to a body that decodes, as a 200 response, to a value that
 //   writes the same body again; a map body's own bytes are written back
-//   exactly (values holding an infinity or a NaN, which JSON text cannot
-//   carry, are not written back);
+//   exactly (values that JSON text cannot carry exactly, an infinity, a NaN
+//   or text that is not UTF-8, are not written back);
 // - a request without a result takes the same status rules, a 1xx, 2xx or 3xx
 //   status being success, and never fails on account of the body;
 // - the head collector, fed the bytes in pieces, holds what cutting them at
@@ -213,21 +213,58 @@ struct BodyForm<HomePose> {
   }
 };
 
-// Whether a document holds an infinity or a NaN, which JSON text cannot
-// carry (the writer's 1e+9999 does not read back). A body such as 1e300 read
-// as a float member narrows to an infinity.
-bool holdsNonFinite(const Json::Value& value) {
+// Whether the text is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool wellFormedUtf8(const std::string& text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    std::size_t length = 0;
+    std::uint32_t point = 0;
+    std::uint32_t least = 0;
+    if (b < 0x80) {
+      ++p;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      length = 2, point = b & 0x1F, least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      length = 3, point = b & 0x0F, least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      length = 4, point = b & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < length) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      point = (point << 6) | (p[i] & 0x3F);
+    }
+    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    p += length;
+  }
+  return true;
+}
+
+// Whether JSON text can carry the document exactly: no infinity or NaN (the
+// writer's 1e+9999 does not read back; a body such as 1e300 read as a float
+// member narrows to an infinity) and no text, member names included, that is
+// not well-formed UTF-8 (the writer escapes such bytes lossily).
+bool writableAsText(const Json::Value& value) {
   switch (value.type()) {
     case Json::realValue:
-      return !std::isfinite(value.asDouble());
+      return std::isfinite(value.asDouble());
+    case Json::stringValue:
+      return wellFormedUtf8(value.asString());
     case Json::arrayValue:
     case Json::objectValue:
       for (Json::Value::const_iterator i = value.begin(); i != value.end(); ++i) {
-        if (holdsNonFinite(*i)) return true;
+        if (value.isObject() && !wellFormedUtf8(i.name())) return false;
+        if (!writableAsText(*i)) return false;
       }
-      return false;
+      return true;
     default:
-      return false;
+      return true;
   }
 }
 
@@ -242,7 +279,7 @@ Bytes writeBody(const char* name, const T& value) {
                  std::string(name) + ": writing a decoded value threw " +
                      nbfuzz::describeCurrentException());
   }
-  if (holdsNonFinite(document)) return Bytes();
+  if (!writableAsText(document)) return Bytes();
   const std::string text = nbfuzz::compactText(document);
   return Bytes(text.begin(), text.end());
 }
@@ -288,9 +325,64 @@ Delivery<T> deliver(const char* name, const error_code& transport, const std::st
   return got;
 }
 
+// What the document's shape alone decides, where the decoder documents it.
+// `document` is the parsed body, null when the body is no JSON.
+template <class T>
+struct Shape {
+  static void check(const char*, const Json::Value*, const Delivery<T>&) {}
+};
+
+// A list decodes element by element up to the document's size: a document
+// of size 0 is the empty list, an object with members does not decode.
+template <class E>
+struct Shape<std::vector<E> > {
+  static void check(const char* name, const Json::Value* document,
+                    const Delivery<std::vector<E> >& got) {
+    if (document == nullptr) {
+      FUZZ_CHECK(got.error == Error::ParseInvalid, std::string(name) + ": a body that is no JSON");
+      return;
+    }
+    if (document->isObject() && document->size() > 0) {
+      FUZZ_CHECK(got.error == Error::ParseInvalid,
+                 std::string(name) + ": an object with members decoded as a list");
+    } else if (document->size() == 0) {
+      FUZZ_CHECK(!got.error && got.value.empty(),
+                 std::string(name) + ": a document of size 0 is not the empty list");
+    } else if (!got.error) {
+      FUZZ_CHECK(got.value.size() == document->size(),
+                 std::string(name) + ": a list of another length than the document");
+    }
+  }
+};
+
+// The home pose: neither an object nor null does not decode.
+template <>
+struct Shape<HomePose> {
+  static void check(const char* name, const Json::Value* document, const Delivery<HomePose>& got) {
+    if (document == nullptr || !(document->isObject() || document->isNull())) {
+      FUZZ_CHECK(got.error == Error::ParseInvalid,
+                 std::string(name) + ": decoded from a body that is neither an object nor null");
+    }
+  }
+};
+
+// Any document is the value itself.
+template <>
+struct Shape<Json::Value> {
+  static void check(const char* name, const Json::Value* document,
+                    const Delivery<Json::Value>& got) {
+    if (document == nullptr) {
+      FUZZ_CHECK(got.error == Error::ParseInvalid, std::string(name) + ": a body that is no JSON");
+      return;
+    }
+    FUZZ_CHECK(!got.error && nbfuzz::sameJson(got.value, *document),
+               std::string(name) + ": the document was not delivered as it is");
+  }
+};
+
 template <class T>
 void decodeAs(const char* name, const error_code& transport, const std::string& line,
-              const Bytes& body) {
+              const Bytes& body, const Json::Value* document) {
   const Delivery<T> got = deliver<T>(name, transport, line, body);
   const Expected expected = expectedTyped(transport, line, not_found_is_error_<T>::value);
   if (!expected.readsBody) {
@@ -304,8 +396,9 @@ void decodeAs(const char* name, const error_code& transport, const std::string& 
     FUZZ_CHECK(got.error == Error::ParseInvalid,
                std::string(name) + ": a 2xx body failed with " + got.error.message());
     FUZZ_CHECK(same(got.value, T()), std::string(name) + ": a value came with parse invalid");
-    return;
   }
+  Shape<T>::check(name, document, got);
+  if (got.error) return;
 
   // Decode, write, decode again: the second value writes the same body.
   const Bytes written = writeBody(name, got.value);
@@ -323,7 +416,7 @@ void decodeAs(const char* name, const error_code& transport, const std::string& 
 
 // The map's stream form is exact: what was read is written byte for byte.
 void decodeAsMap(const error_code& transport, const std::string& line, const Bytes& body) {
-  decodeAs<lp::Map>("Map", transport, line, body);
+  decodeAs<lp::Map>("Map", transport, line, body, nullptr);
   const Delivery<lp::Map> got = deliver<lp::Map>("Map", transport, line, body);
   if (got.error || !expectedTyped(transport, line, true).readsBody) return;
   const Bytes written = writeBody("Map", got.value);
@@ -430,10 +523,14 @@ void checkHead(const std::string& stream, std::uint8_t choice) {
   if (head.failed()) FUZZ_CHECK(!head.partial(), "a failed head holds bytes");
 }
 
-#define NBFUZZ_DECODE(...) decodeAs<__VA_ARGS__>(#__VA_ARGS__, transport, line, body)
+#define NBFUZZ_DECODE(...) decodeAs<__VA_ARGS__>(#__VA_ARGS__, transport, line, body, document)
 
 void decodeAsEveryResultType(const error_code& transport, const std::string& line,
                              const Bytes& body) {
+  Json::Value parsed;
+  const char* text = reinterpret_cast<const char*>(body.data());
+  const Json::Value* document =
+      !body.empty() && nbfuzz::parseWireJson(text, text + body.size(), parsed) ? &parsed : nullptr;
   decodeResultless(transport, line, body);
   decodeAsMap(transport, line, body);
   NBFUZZ_DECODE(bool);
