@@ -4,6 +4,9 @@
 // parses replies.
 //
 // Properties:
+// - the service envelope of the controller's services is accepted, refused
+//   with its error's message or refused as parse invalid exactly as its
+//   members say;
 // - a reader fails only in the documented ways: std::runtime_error (the
 //   conversion layer, a form's own texts), std::invalid_argument "value" (or
 //   the subscription quality's own text), boost::bad_lexical_cast (64-bit
@@ -28,6 +31,7 @@
 #include <json/json.h>
 
 #include "core/core_json.h"
+#include "core/exceptions.h"
 #include "features/diagnosis_info_json.h"
 #include "features/map_json.h"
 #include "features/motion_json.h"
@@ -35,6 +39,8 @@
 #include "features/system_resource_json.h"
 #include "fuzz_support.h"
 #include "json_support.h"
+#include "nubo/robot_platforms/customer_log_message.h"
+#include "nubo/robot_platforms/service_envelope.h"
 #include "system/diagnosis/diagnosis_log_data_json.h"
 #include "system/diagnosis/diagnosis_message_json.h"
 #include "system/message/message_forms.h"
@@ -56,6 +62,7 @@ namespace po = nubo::robot_platforms::detail::objects;
 namespace ro = nubo::robot_platforms::objects;
 namespace dm = nubo::system::util::diagnosis_message;
 namespace msg = nubo::message;
+namespace clm = nubo::robot_platforms::customer_log_message;
 
 typedef core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
 
@@ -155,6 +162,42 @@ void int64Text(const char*, const Json::Value& input) {
   }
   FUZZ_CHECK(json::jsonStringValueToInt64(json::int64ToJsonStringValue(value)) == value,
              "64-bit signed text does not read back");
+}
+
+// The envelope of the controller's diagnosis and customer-log services:
+// success returns, an error envelope throws std::runtime_error with its
+// message (what() ends at its first NUL), anything else
+// ParseInvalidException.
+void serviceEnvelope(const char*, const Json::Value& input) {
+  enum Kind { Success, ErrorEnvelope, Bad } kind = Bad;
+  std::string message;
+  const Json::Value* result = nbfuzz::findMember(input, "result");
+  if (result != nullptr && result->isString()) {
+    if (result->asString() == "success") {
+      kind = Success;
+    } else if (result->asString() == "error") {
+      const Json::Value* error = nbfuzz::findMember(input, "error");
+      const Json::Value* code = error ? nbfuzz::findMember(*error, "code") : nullptr;
+      const Json::Value* text = error ? nbfuzz::findMember(*error, "message") : nullptr;
+      if (code != nullptr && text != nullptr && code->isString() && text->isString()) {
+        kind = ErrorEnvelope;
+        message = text->asString();
+      }
+    }
+  }
+  try {
+    nubo::robot_platforms::detail::checkServiceEnvelope(input);
+    FUZZ_CHECK(kind == Success, "service envelope: accepted " + nbfuzz::compactText(input));
+  } catch (const nubo::robot_platforms::ParseInvalidException&) {
+    FUZZ_CHECK(kind == Bad, "service envelope: parse invalid for " + nbfuzz::compactText(input));
+  } catch (const std::runtime_error& e) {
+    FUZZ_CHECK(kind == ErrorEnvelope && e.what() == message.substr(0, message.find('\0')),
+               "service envelope: an error \"" + std::string(e.what()) + "\" for " +
+                   nbfuzz::compactText(input));
+  } catch (...) {
+    nbfuzz::fail(__FILE__, __LINE__,
+                 "service envelope: threw " + nbfuzz::describeCurrentException());
+  }
 }
 
 struct Form {
@@ -282,6 +325,14 @@ const Form kForms[] = {
     NBFUZZ_ROUND_TRIP(dm::ReadStashRequest),
     NBFUZZ_ROUND_TRIP(dm::ReadStashResponse),
     NBFUZZ_ROUND_TRIP(dm::TriangleLidarModel),
+    // The customer-log service and the service envelope.
+    NBFUZZ_ROUND_TRIP(clm::ResultCode),
+    NBFUZZ_ROUND_TRIP(clm::ReadRequest),
+    NBFUZZ_ROUND_TRIP(clm::ServerStatus),
+    NBFUZZ_ROUND_TRIP(clm::ReadResultBase),
+    NBFUZZ_ROUND_TRIP(clm::ReadResult),
+    NBFUZZ_ROUND_TRIP(clm::ImmutableReadResult),
+    {"service envelope", &serviceEnvelope},
 };
 
 #undef NBFUZZ_ROUND_TRIP
