@@ -7,6 +7,9 @@
 // - the service envelope of the controller's services is accepted, refused
 //   with its error's message or refused as parse invalid exactly as its
 //   members say;
+// - the depth cameras of a robot configuration read exactly when the
+//   document has the configuration's frame, and a failed read changes
+//   nothing;
 // - a reader fails only in the documented ways: std::runtime_error (the
 //   conversion layer, a form's own texts), std::invalid_argument "value" (or
 //   the subscription quality's own text), boost::bad_lexical_cast (64-bit
@@ -21,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +44,7 @@
 #include "fuzz_support.h"
 #include "json_support.h"
 #include "nubo/robot_platforms/customer_log_message.h"
+#include "nubo/robot_platforms/depth_camera_configuration.h"
 #include "nubo/robot_platforms/service_envelope.h"
 #include "system/diagnosis/diagnosis_log_data_json.h"
 #include "system/diagnosis/diagnosis_message_json.h"
@@ -200,6 +205,61 @@ void serviceEnvelope(const char*, const Json::Value& input) {
   }
 }
 
+// The depth cameras of the robot configuration document (here the compact
+// text of the input): the document's frame decides whether it reads; a
+// failure, by result or by a documented exception, leaves the configuration
+// untouched; every camera read is a "sensors" entry with its id.
+void depthCameraConfiguration(const char*, const Json::Value& input) {
+  namespace rp = nubo::robot_platforms::detail;
+  const Json::Value* lidar = nbfuzz::findMember(input, "lidar");
+  const Json::Value* base = nbfuzz::findMember(input, "base");
+  const Json::Value* sensors = base ? nbfuzz::findMember(*base, "sensors") : nullptr;
+  const Json::Value* lidarPose = lidar ? nbfuzz::findMember(*lidar, "installation_pose") : nullptr;
+  const bool framed = input.isObject() && lidar != nullptr && lidar->isObject() &&
+                      base != nullptr && base->isObject() && sensors != nullptr &&
+                      sensors->isArray() && (lidarPose == nullptr || lidarPose->isObject());
+
+  rp::DepthCamConfiguration configuration;
+  configuration.cameras[-7].inversion = true;  // a value that reading must replace or keep
+  configuration.landmarkMode = true;
+  bool read = false;
+  try {
+    read = rp::readDepthCamConfiguration(nbfuzz::compactText(input), configuration);
+  } catch (const std::runtime_error&) {
+    FUZZ_CHECK(framed, "depth cameras: an unframed document threw");
+    FUZZ_CHECK(configuration.cameras.size() == 1 && configuration.cameras.count(-7) == 1 &&
+                   configuration.landmarkMode,
+               "depth cameras: a failed read changed the configuration");
+    return;
+  } catch (...) {
+    nbfuzz::fail(__FILE__, __LINE__, "depth cameras: threw " + nbfuzz::describeCurrentException());
+  }
+  FUZZ_CHECK(read == framed, std::string("depth cameras: the document ") +
+                                 (read ? "read without" : "did not read with") +
+                                 " its frame: " + nbfuzz::compactText(input));
+  if (!read) {
+    FUZZ_CHECK(configuration.cameras.size() == 1 && configuration.cameras.count(-7) == 1 &&
+                   configuration.landmarkMode,
+               "depth cameras: a refused document changed the configuration");
+    return;
+  }
+  std::set<int> ids;
+  for (const Json::Value& sensor : *sensors) {
+    const Json::Value* id = nbfuzz::findMember(sensor, "id");
+    if (id != nullptr && id->isIntegral() && id->isInt()) ids.insert(id->asInt());
+    if (id != nullptr && id->isDouble() && id->asDouble() > -2147483649.0 &&
+        id->asDouble() < 2147483648.0) {
+      ids.insert(static_cast<int>(id->asDouble()));
+    }
+    if (id != nullptr && id->isBool()) ids.insert(id->asBool() ? 1 : 0);
+    if (id != nullptr && id->isNull()) ids.insert(0);
+  }
+  for (const auto& camera : configuration.cameras) {
+    FUZZ_CHECK(ids.count(camera.first) == 1,
+               "depth cameras: camera " + std::to_string(camera.first) + " is no sensor entry");
+  }
+}
+
 struct Form {
   const char* name;
   void (*check)(const char* name, const Json::Value& input);
@@ -333,6 +393,7 @@ const Form kForms[] = {
     NBFUZZ_ROUND_TRIP(clm::ReadResult),
     NBFUZZ_ROUND_TRIP(clm::ImmutableReadResult),
     {"service envelope", &serviceEnvelope},
+    {"depth camera configuration", &depthCameraConfiguration},
 };
 
 #undef NBFUZZ_ROUND_TRIP
