@@ -274,8 +274,14 @@ TEST(MotionJsonTest, Readers) {
       nt::readFails<Region>("region fifth point malformed",
                             parseJson(R"({"points": [{}, {}, {}, {}, {"x": "far"}]})"),
                             ReadError::Library),
-      nt::readFails<Region>("region id beyond the signed range", parseJson(R"({"id": 3000000000})"),
-                            ReadError::Library),
+      // What the writer makes of an id or number above the signed range reads back.
+      nt::reads("region id and number beyond the signed range",
+                parseJson(R"({"id": 4294967295, "number": 3000000000})"),
+                region(4294967295u, "", V2(0, 0), V2(0, 0), V2(0, 0), V2(0, 0), 0, 0, 3000000000u)),
+      nt::readFails<Region>("region id beyond the unsigned range",
+                            parseJson(R"({"id": 4294967296})"), ReadError::Library),
+      nt::readFails<Region>("region number below the signed range",
+                            parseJson(R"({"number": -2147483649})"), ReadError::Library),
 
       nt::reads("aux localization status",
                 parseJson(R"({"source": 2, "enableMapUpdate": true, "isSupported": false,
@@ -300,6 +306,10 @@ TEST(MotionJsonTest, RoundTrips) {
       nt::roundTrip("recovery options", recoverOptions(-20, mp::NoMove)),
       nt::roundTrip("region", region(2147483647u, "living \"room\"", V2(0.1f, 0.2f),
                                      V2(-0.3f, 1e-20f), V2(5, 6), V2(7, 8), 3.1415927f, 1, 12)),
+      // A region read from {"id": -1} is written with the id 4294967295.
+      nt::roundTrip(
+          "region with ids above the signed range",
+          region(4294967295u, "", V2(0, 0), V2(0, 0), V2(0, 0), V2(0, 0), 0.1f, 0, 2147483648u)),
       nt::roundTrip("aux localization status", auxStatus(3, false, true, -42)),
   });
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ const ResultTypeName kResultTypeNames[] = {
     {mp::RemotePathFinderResultTypeFail, "RemotePathFinderResultTypeFail"},
     {mp::RemotePathFinderResultTypeCancelled, "RemotePathFinderResultTypeCancled"},
 };
+
+// Region ids and numbers: the robot sends them as signed integers, kept as
+// their unsigned image (-1 is 4294967295), and the writer sends the unsigned
+// value. Both forms read, so that a region read back from the library's own
+// writing (an id above 2147483647) is the same region.
+unsigned int unsignedImage(const Json::Value& v) {
+  try {
+    return static_cast<unsigned int>(toInt(v));
+  } catch (const std::runtime_error&) {
+    return toUInt(v);  // beyond the signed range: the unsigned form, or its error
+  }
+}
 
 // The flag names in bit order: bit i is named kFlagNames[i].
 const char* const kFlagNames[] = {
@@ -208,9 +221,7 @@ Json::Value Serializer<nubo::features::Region>::serialize(const nubo::features::
 
 nubo::features::Region Serializer<nubo::features::Region>::deserialize(const Json::Value& value) {
   nubo::features::Region region;
-  // Ids and numbers travel as signed integers and are kept as their unsigned
-  // image (-1 is 4294967295).
-  region.id = static_cast<unsigned int>(toInt(member(value, "id")));
+  region.id = unsignedImage(member(value, "id"));
   region.label = toString(member(value, "label"));
   // Every element is read; the first four are the corners, and corners the
   // document does not give stay at (0, 0).
@@ -221,7 +232,7 @@ nubo::features::Region Serializer<nubo::features::Region>::deserialize(const Jso
   }
   region.rad = toFloat(member(value, "rad"));
   region.type = toInt(member(value, "type"));
-  region.number = static_cast<unsigned int>(toInt(member(value, "number")));
+  region.number = unsignedImage(member(value, "number"));
   return region;
 }
 

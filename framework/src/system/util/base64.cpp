@@ -7,7 +7,7 @@ namespace nb { namespace system { namespace util {
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 const unsigned char kSkip = 0x40;  // not a digit: skipped
 const unsigned char kPad = 0x80;   // "=": ends the text
