@@ -10,6 +10,7 @@ import static org.junit.Assert.assertSame;
 import static org.junit.Assert.assertTrue;
 
 import com.brenwix.corvanta.diagnosis.MessageLogFetcher;
+import com.brenwix.corvanta.exceptions.CxxStdException;
 import com.brenwix.corvanta.internal.CorvantaInternalApi;
 import com.brenwix.corvanta.log.LogData;
 import com.brenwix.corvanta.log.customer.CustomerLogReceiver;
@@ -190,11 +191,16 @@ public class PlatformMapLogNativesTest {
   }
 
   @Test
-  public void aNullPoseSendsNothingAndANullMapIsRefused() {
+  public void aNullPoseOrAMapThatDoesNotConvertSendsNothing() {
     int before = fake.commands().length;
     platform.setCompositeMap(new CompositeMap(), null);
     Expect.thrown(NullPointerException.class, null,
         () -> platform.setCompositeMap(null, new Pose(0f, 0f, 0f, 0f, 0f, 0f)));
+    // A map that does not convert fails before the pose is sent.
+    CompositeMap odd = new CompositeMap();
+    odd.setMaps(new ArrayList<>(Arrays.asList((Object) "not a layer")));
+    Expect.thrown(CxxStdException.class, "unknow map",
+        () -> platform.setCompositeMap(odd, new Pose(0f, 0f, 0f, 0f, 0f, 0f)));
     assertEquals(before, fake.commands().length);
   }
 

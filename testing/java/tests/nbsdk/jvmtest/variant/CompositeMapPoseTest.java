@@ -24,7 +24,7 @@ public class CompositeMapPoseTest {
 
   @Test
   public void aPoseWithoutAGetterAppliesNothingAndRaisesNothing() throws Exception {
-    NativeLibraries.loadProbe();
+    NativeLibraries.loadProduct();
     try (FakeControllerPeer fake = new FakeControllerPeer(HOST)) {
       CorvantaTavPlatform platform = new CorvantaTavPlatform();
       platform.nativeConnect(HOST, FakeControllerPeer.PORT);
