@@ -5,6 +5,7 @@ import static org.junit.Assert.assertEquals;
 import android.graphics.RectF;
 import com.brenwix.corvanta.exceptions.RequestFailException;
 import com.brenwix.corvanta.geometry.Line;
+import com.brenwix.corvanta.geometry.Size;
 import com.brenwix.corvanta.robot.MapKind;
 import com.brenwix.corvanta.robot.MapType;
 import com.brenwix.corvanta.robot.Pose;
@@ -86,6 +87,14 @@ public class LocationAgentTest {
             "{\"height\":4.0,\"width\":3.0,\"x\":1.0,\"y\":2.0}",
             "{\"kind\":30,\"partially\":false,\"type\":0}",
             p -> p.getKnownArea(MapType.PointMap, MapKind.SLAM_MAP), "RectF(1.0,2.0,4.0,6.0)"),
+        row("getAvailableMaps", null, 0, null, null, CorvantaTavPlatform::getAvailableMaps,
+            "MapType(0)"),
+        // The map travels in its binary stream form.
+        row("setMap", "POST " + path + "map", 200, "true", null,
+            p -> { p.setMap(MapType.BITMAP_8BIT, new RectF(0f, 0f, 2f, 1f), new Size(2, 1),
+                       MapKind.EXPLORE_MAP, new byte[] {1, 2});
+                   return null; },
+            "null"),
         // A map the agent does not have: its 404 is a request failure.
         row("getMap_notFound", "GET " + path + "map", 404, "{}", null,
             p -> p.getMap(MapType.BITMAP_8BIT, new RectF(0f, 0f, 1f, 1f), MapKind.EXPLORE_MAP),

@@ -3,6 +3,7 @@ package nbsdk.jvmtest;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertTrue;
 
 import android.graphics.RectF;
 import com.brenwix.corvanta.exceptions.CxxStdException;
@@ -148,6 +149,10 @@ public class LocationNativesTest {
               "{" + areaArgs + ",\"kind\":20,\"partially\":false,\"type\":1}",
               p -> p.getMap(MapType.PointMap, area, MapKind.UWB_MAP),
               "PointMap(ArrayList[PointPDF(3,Location(1.0,2.0,0.0),0.5,[a, b])],4)"),
+          // A points map asked for as another kind comes back as a plain map value.
+          row("getMap_pointsAsExplore", "getmapdata", POINTS_MAP,
+              "{" + areaArgs + ",\"kind\":0,\"partially\":false,\"type\":1}",
+              p -> p.getMap(MapType.PointMap, area, MapKind.EXPLORE_MAP), "Map(*"),
           // The UWB map that is no points map: null instead of a failing cast.
           row("getMap_uwbBitmap", "getmapdata", bitmap,
               "{" + areaArgs + ",\"kind\":20,\"partially\":false,\"type\":1}",
@@ -192,7 +197,13 @@ public class LocationNativesTest {
       int sent = fake.commands().length;
       int before = command == null ? 0 : count(command);
       if (command != null) fake.answer(command, answer);
-      assertEquals(result, Values.describe(call.apply(platform)));
+      String value = Values.describe(call.apply(platform));
+      if (result.endsWith("*")) {
+        String prefix = result.substring(0, result.length() - 1);
+        assertTrue(value, value.startsWith(prefix));
+      } else {
+        assertEquals(result, value);
+      }
       if (command == null) {
         assertEquals(sent, fake.commands().length);
         return;
