@@ -11,7 +11,6 @@
 
 #include "bridge/java_list.h"
 #include "bridge/jni_calls.h"
-#include "bridge/jni_log.h"
 #include "bridge/local_ref.h"
 #include "bridge/platform_dispatch.h"
 #include "bridge/run_native.h"
@@ -47,25 +46,6 @@ bool knownUsage(jint usage) {
 }
 
 ArtifactUsage toUsage(jint usage) { return static_cast<ArtifactUsage>(usage); }
-
-// The add step of a collection whose add method returns nothing
-// (Vector.addElement): a pending exception is described to the log,
-// cleared and thrown again. False then.
-bool addVoid(JNIEnv* env, jobject collection, jmethodID add, jobject element) {
-  env->CallVoidMethod(collection, add, element);
-  if (!nubo::jni::exceptionPending(env)) {
-    return true;
-  }
-  const jthrowable thrown = env->ExceptionOccurred();
-  env->ExceptionDescribe();
-  env->ExceptionClear();
-  nubo::jni::logError("adding a line to a Java collection failed");
-  if (thrown != nullptr) {
-    env->Throw(thrown);
-    env->DeleteLocalRef(thrown);
-  }
-  return false;
-}
 
 // A new Java collection of class `path` made by "()V" and filled with the
 // lines in order through its add method; null when a class or method is
@@ -111,7 +91,8 @@ jobject newJavaLines(JNIEnv* env, const std::vector<nubo::core::Line>& lines, co
           nubo::jni::JavaListBuilder::Failed) {
         return nullptr;
       }
-    } else if (!addVoid(env, collection.get(), add, element.get())) {
+    } else if (!nubo::jni::addToCollectionWithoutResult(env, collection.get(), add,
+                                                        element.get())) {
       return nullptr;
     }
   }
