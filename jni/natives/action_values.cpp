@@ -4,7 +4,6 @@
 
 #include "bridge/java_list.h"
 #include "bridge/jni_calls.h"
-#include "bridge/jni_log.h"
 #include "bridge/local_ref.h"
 #include "core/location.h"
 
