@@ -8,6 +8,7 @@ import static org.junit.Assert.assertTrue;
 import android.graphics.RectF;
 import com.brenwix.corvanta.exceptions.CxxStdException;
 import com.brenwix.corvanta.exceptions.InvalidArgumentException;
+import com.brenwix.corvanta.exceptions.UnsupportedCommandException;
 import com.brenwix.corvanta.geometry.Size;
 import com.brenwix.corvanta.robot.Location;
 import com.brenwix.corvanta.robot.MapKind;
@@ -274,6 +275,31 @@ public class LocationNativesTest {
       int sent = fake.commands().length;
       Expect.thrown(type, text, call);
       assertEquals(sent, fake.commands().length);
+    }
+  }
+
+  /** A request the controller refuses reaches Java as the exception of its error. */
+  public static class Failures {
+    @BeforeClass
+    public static void setUp() {
+      setUpPlatform();
+    }
+
+    @AfterClass
+    public static void tearDown() {
+      tearDownPlatform();
+    }
+
+    @Test
+    public void refusedRequestsRaiseTheirJavaExceptions() {
+      fake.answer("sethomepose", "{\"code\":0,\"codestr\":\"invalid_arguments\"}");
+      Expect.thrown(InvalidArgumentException.class, "Invalid Argument.",
+          () -> platform.setHomePose(new Pose(1f, 2f, 0f, 0.5f, 0f, 0f)));
+      fake.answer("setlocalization", "{\"code\":0,\"codestr\":\"unsupported_command\"}");
+      Expect.thrown(UnsupportedCommandException.class, "Unsupported Command.",
+          () -> platform.setMapLocalization(false));
+      assertEquals(1, count("sethomepose"));
+      assertEquals(1, count("setlocalization"));
     }
   }
 
