@@ -5,12 +5,11 @@
 
 namespace nubo { namespace jni {
 
-JavaListBuilder::AddResult addToCollection(JNIEnv* env, jobject collection, jmethodID add,
-                                           jobject element) {
-  const jboolean added = env->CallBooleanMethod(collection, add, element);
-  if (!exceptionPending(env)) {
-    return added == JNI_TRUE ? JavaListBuilder::Added : JavaListBuilder::Refused;
-  }
+namespace {
+
+// A pending exception of an add method: described to the log, cleared and
+// thrown again, so that it reaches Java unchanged.
+void passOnAddException(JNIEnv* env) {
   const jthrowable thrown = env->ExceptionOccurred();
   env->ExceptionDescribe();
   env->ExceptionClear();
@@ -19,7 +18,27 @@ JavaListBuilder::AddResult addToCollection(JNIEnv* env, jobject collection, jmet
     env->Throw(thrown);
     env->DeleteLocalRef(thrown);
   }
+}
+
+}  // namespace
+
+JavaListBuilder::AddResult addToCollection(JNIEnv* env, jobject collection, jmethodID add,
+                                           jobject element) {
+  const jboolean added = env->CallBooleanMethod(collection, add, element);
+  if (!exceptionPending(env)) {
+    return added == JNI_TRUE ? JavaListBuilder::Added : JavaListBuilder::Refused;
+  }
+  passOnAddException(env);
   return JavaListBuilder::Failed;
+}
+
+bool addToCollectionWithoutResult(JNIEnv* env, jobject collection, jmethodID add, jobject element) {
+  env->CallVoidMethod(collection, add, element);
+  if (!exceptionPending(env)) {
+    return true;
+  }
+  passOnAddException(env);
+  return false;
 }
 
 JavaListBuilder::JavaListBuilder(JNIEnv* env) : env_(env), add_(nullptr) {

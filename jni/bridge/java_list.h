@@ -59,6 +59,10 @@ private:
 JavaListBuilder::AddResult addToCollection(JNIEnv* env, jobject collection, jmethodID add,
                                            jobject element);
 
+// The same step for an add method without result (Vector.addElement):
+// false when it threw, with that exception pending again.
+bool addToCollectionWithoutResult(JNIEnv* env, jobject collection, jmethodID add, jobject element);
+
 }}  // namespace nubo::jni
 
 #endif

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "bridge/java_list.h"
 #include "bridge/jni_calls.h"
-#include "bridge/jni_log.h"
 #include "bridge/local_ref.h"
 #include "core/location.h"
 
@@ -33,24 +33,6 @@ const char* statusConstantName(nubo::core::ActionStatus status) {
     default:
       return "WAITING_FOR_START";
   }
-}
-
-// addElement, then the step of every native filling a Java collection: a
-// pending exception is described to the log, cleared and thrown again.
-bool addElement(JNIEnv* env, jobject vector, jmethodID add, jobject element) {
-  env->CallVoidMethod(vector, add, element);
-  if (!exceptionPending(env)) {
-    return true;
-  }
-  const jthrowable thrown = env->ExceptionOccurred();
-  env->ExceptionDescribe();
-  env->ExceptionClear();
-  logError("adding an element to a Java vector failed");
-  if (thrown != nullptr) {
-    env->Throw(thrown);
-    env->DeleteLocalRef(thrown);
-  }
-  return false;
 }
 
 }  // namespace
@@ -97,7 +79,7 @@ jobject newJavaPath(JNIEnv* env, const nubo::features::motion_planner::Path& pat
     if (exceptionPending(env) || !location) {
       return nullptr;
     }
-    if (!addElement(env, vector.get(), add, location.get())) {
+    if (!addToCollectionWithoutResult(env, vector.get(), add, location.get())) {
       return nullptr;
     }
   }

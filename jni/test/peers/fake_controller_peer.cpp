@@ -16,6 +16,8 @@
 #include <jni.h>
 #include <json/json.h>
 
+#include "core/core_json.h"
+#include "core/line.h"
 #include "fake_controller.h"
 
 namespace {
@@ -244,4 +246,25 @@ extern "C" JNIEXPORT jint JNICALL Java_nbsdk_probe_FakeControllerPeer_connection
                                                                                   jlong handle) {
   return guarded<jint>(
       env, 0, [&]() -> jint { return static_cast<jint>(peerOf(handle)->fake().connections()); });
+}
+
+// The controller's form of a list of lines, for scripting line answers:
+// `values` holds id, start x, start y, end x, end y for each line.
+extern "C" JNIEXPORT jstring JNICALL
+Java_nbsdk_probe_FakeControllerPeer_linesJsonNative(JNIEnv* env, jclass, jfloatArray values) {
+  return guarded<jstring>(env, nullptr, [&]() -> jstring {
+    const jsize length = env->GetArrayLength(values);
+    std::vector<jfloat> numbers(static_cast<std::size_t>(length));
+    if (length > 0) env->GetFloatArrayRegion(values, 0, length, numbers.data());
+    std::vector<nubo::core::Line> lines;
+    for (std::size_t i = 0; i + 5 <= numbers.size(); i += 5) {
+      lines.push_back(nubo::core::Line(nubo::core::Point(numbers[i + 1], numbers[i + 2]),
+                                       nubo::core::Point(numbers[i + 3], numbers[i + 4]),
+                                       static_cast<std::int32_t>(numbers[i])));
+    }
+    const Json::Value form =
+        nubo::system::serialization::json::Serializer<std::vector<nubo::core::Line> >::serialize(
+            lines);
+    return env->NewStringUTF(compactJson(form).c_str());
+  });
 }

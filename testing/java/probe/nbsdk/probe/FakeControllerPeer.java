@@ -62,6 +62,14 @@ public final class FakeControllerPeer implements AutoCloseable {
     return connections(handle);
   }
 
+  /**
+   * The controller's form of a list of lines: id, start x, start y, end x, end y for each line.
+   */
+  public static String linesJson(float... idStartEnd) {
+    NativeLibraries.loadPeers();
+    return linesJsonNative(idStartEnd);
+  }
+
   @Override
   public void close() {
     if (handle != 0) {
@@ -71,6 +79,8 @@ public final class FakeControllerPeer implements AutoCloseable {
   }
 
   private static native long start(String host, int port);
+
+  private static native String linesJsonNative(float[] idStartEnd);
 
   private static native void stop(long handle);
 
