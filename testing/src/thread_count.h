@@ -9,6 +9,9 @@
 #include <string>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "sync_helpers.h"
 
 namespace nubo { namespace testing {
@@ -25,9 +28,14 @@ inline int threadCount() {
 
 // The threads before a test starts any. A first thread may start helpers
 // of the runtime (the thread sanitizer's own thread), so one is started
-// and joined first.
+// and joined first; the count is read once that thread has left the
+// process's task list (under an emulator a joined thread can still be
+// listed for a moment after its join returns).
 inline int baselineThreads() {
-  std::thread([] {}).join();
+  long tid = 0;
+  std::thread([&tid] { tid = ::syscall(SYS_gettid); }).join();
+  const std::string task = "/proc/self/task/" + std::to_string(tid);
+  waitUntil([&task] { return ::access(task.c_str(), F_OK) != 0; });
   return threadCount();
 }
 
