@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "log_capture.h"
+#include "sync_helpers.h"
 #include "system/util/log.h"
 #include "system/util/log_manager.h"
 #include "system/util/log_scope.h"
@@ -155,4 +156,25 @@ TEST(LogThreads, CaptureWaitsForARecordFromAnotherThread) {
   EXPECT_TRUE(capture->waitFor(LogCapture::with("test.threads.wait", util::LogLevelInfo, "n=99")));
   writer.join();
   EXPECT_EQ(100u, capture->count(LogCapture::from("test.threads.wait")));
+}
+
+// The first use of the default manager from many threads at once: every
+// thread gets the one manager, and the thread sanitizer sees the once-only
+// set-up order the threads (each test runs in a process of its own, so
+// this is the manager's first use).
+TEST(LogThreads, FirstUseOfTheDefaultManagerFromManyThreadsAtOnce) {
+  nubo::testing::Gate start;
+  std::vector<LogManager*> seen(16, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    threads.emplace_back([&start, &seen, i] {
+      start.wait();
+      seen[i] = LogManager::defaultManager().get();
+      util::debug_out("test.threads.first", "first use %zu", i);
+    });
+  }
+  start.open();
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_NE(nullptr, seen[0]);
+  for (LogManager* manager : seen) EXPECT_EQ(seen[0], manager);
 }

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <boost/thread/lock_guard.hpp>
-#include <boost/thread/once.hpp>
 
 #include "system/util/log_level_tag.h"
 
@@ -12,7 +12,7 @@ namespace nubo { namespace system { namespace util {
 
 namespace {
 
-boost::once_flag g_colourOnce = BOOST_ONCE_INIT;
+std::once_flag g_colourOnce;
 bool g_colour = false;
 
 // Colour only on terminals known to understand the escape codes; the name
@@ -45,7 +45,7 @@ ConsoleLogAppender::ConsoleLogAppender(LogLevel level)
 
 ConsoleLogAppender::ConsoleLogAppender(LogLevel level, std::FILE* out, std::FILE* err)
     : LogAppender(level), out_(out), err_(err) {
-  boost::call_once(g_colourOnce, &decideColour);
+  std::call_once(g_colourOnce, &decideColour);
 }
 
 ConsoleLogAppender::~ConsoleLogAppender() {}

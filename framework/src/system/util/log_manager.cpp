@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <boost/make_shared.hpp>
 #include <boost/thread/lock_guard.hpp>
-#include <boost/thread/once.hpp>
 
 namespace nubo { namespace system { namespace util {
 
@@ -13,8 +13,11 @@ namespace {
 
 // The default manager, set once under the once-flag and then only read. It is
 // never destroyed: threads may still log while the process exits, and a
-// static destructor would race with them.
-boost::once_flag g_defaultOnce = BOOST_ONCE_INIT;
+// static destructor would race with them. The standard once-flag rests on
+// pthread_once, whose ordering the thread sanitizer sees; Boost's runs inside
+// its own library, where the sanitizer cannot see it and reports the first
+// concurrent use as a race.
+std::once_flag g_defaultOnce;
 boost::shared_ptr<LogManager>* g_defaultManager = nullptr;
 
 }  // namespace
@@ -30,13 +33,13 @@ void LogManager::initSetManager_(const boost::shared_ptr<LogManager>& manager) {
 }
 
 boost::shared_ptr<LogManager> LogManager::defaultManager() {
-  boost::call_once(g_defaultOnce, &LogManager::createManager_);
+  std::call_once(g_defaultOnce, &LogManager::createManager_);
   return *g_defaultManager;
 }
 
 void LogManager::initSetDefaultManager(boost::shared_ptr<LogManager> manager) {
   if (!manager) return;
-  boost::call_once(g_defaultOnce, [&manager]() { initSetManager_(manager); });
+  std::call_once(g_defaultOnce, [&manager]() { initSetManager_(manager); });
 }
 
 void LogManager::addAppender(boost::shared_ptr<LogAppender> appender) {
