@@ -85,6 +85,15 @@ public class ScheduledTaskNativesTest {
     };
   }
 
+  static String manyTasks(int count) {
+    StringBuilder text = new StringBuilder("[");
+    for (int i = 0; i < count; i++) {
+      if (i > 0) text.append(',');
+      text.append(TASK.replace("\"id\":12", "\"id\":" + i));
+    }
+    return text.append(']').toString();
+  }
+
   static List<Row> rows() {
     List<Row> rows = new ArrayList<>(Arrays.asList(
         agent("addScheduledTask", p -> p.addScheduledTask(task()), "POST " + TASKS, TASK_BODY,
@@ -110,6 +119,12 @@ public class ScheduledTaskNativesTest {
             }),
         agent("getScheduledTasks_none", CorvantaTavPlatform::getScheduledTasks, "GET " + TASKS, "",
             "[]", equalTo(new Vector<>())),
+        agent("getScheduledTasks_many", CorvantaTavPlatform::getScheduledTasks, "GET " + TASKS, "",
+            manyTasks(200), value -> {
+              Vector<?> tasks = (Vector<?>) value;
+              assertEquals(200, tasks.size());
+              assertEquals(199, ((ScheduledTask) tasks.get(199)).getTaskId());
+            }),
         agent("startFirmwareUpdate", CorvantaTavPlatform::startFirmwareUpdate,
             "PUT " + FIRMWARE + "start-update", "", "true", equalTo(true)),
         agent("getFirmwareUpdateInfo", CorvantaTavPlatform::getFirmwareUpdateInfo,

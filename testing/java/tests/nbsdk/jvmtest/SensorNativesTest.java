@@ -122,6 +122,15 @@ public class SensorNativesTest {
     return text.append(']').toString();
   }
 
+  static String manyEntries(int count) {
+    StringBuilder text = new StringBuilder("{");
+    for (int i = 0; i < count; i++) {
+      if (i > 0) text.append(',');
+      text.append('"').append(i).append("\":{\"time\":").append(i).append(",\"value\":0.5}");
+    }
+    return text.append('}').toString();
+  }
+
   @SuppressWarnings({"unchecked", "rawtypes"})
   static List<Row> rows() {
     List<Integer> notIntegers = new ArrayList();
@@ -153,6 +162,13 @@ public class SensorNativesTest {
             "getsensorvaluesbyid", null, manyValues(300), value -> {
               assertEquals(300, ((ArrayList<?>) value).size());
               sensorValue(299, 0.5f).accept(((ArrayList<?>) value).get(299));
+            }),
+        controller("getSensorValues_all_many", allValues, "getsensorvalues", "null",
+            manyEntries(300), value -> {
+              @SuppressWarnings("unchecked")
+              HashMap<Integer, ImpactSensorValue> values = (HashMap<Integer, ImpactSensorValue>) value;
+              assertEquals(300, values.size());
+              sensorValue(299, 0.5f).accept(values.get(299));
             }),
         agent("getSensors", getSensors, "GET /corvanta/impactsensor/sensors", "", SENSORS,
             twoSensors()),

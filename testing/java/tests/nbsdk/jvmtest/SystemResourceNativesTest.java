@@ -87,6 +87,27 @@ public class SystemResourceNativesTest {
         + bytesText(records.array()) + "\"}";
   }
 
+  /** Many points: a local reference kept per point would overflow the checked frame. */
+  static String manyPoints(int count) {
+    ByteBuffer records = ByteBuffer.allocate(12 * count).order(ByteOrder.LITTLE_ENDIAN);
+    for (int i = 0; i < count; i++) {
+      records.putFloat(i).putFloat(0.5f).put((byte) 1).put(new byte[3]);
+    }
+    return "{\"x\":0.0,\"y\":0.0,\"yaw\":0.0,\"timestamp\":7,\"laser_points\":\""
+        + bytesText(records.array()) + "\"}";
+  }
+
+  static String manyErrors(int count) {
+    StringBuilder text = new StringBuilder(
+        "{\"hasWarning\":false,\"hasError\":true,\"hasFatal\":false,\"baseError\":[");
+    for (int i = 0; i < count; i++) {
+      if (i > 0) text.append(',');
+      text.append("{\"id\":").append(i).append(",\"errorCode\":1,\"level\":1,\"component\":1,")
+          .append("\"componentErrorCode\":1,\"message\":\"m").append(i).append("\"}");
+    }
+    return text.append("]}").toString();
+  }
+
   static String kbusReply() {
     return "{\"result\":3,\"payload\":\"" + bytesText(new byte[] {1, 2}) + "\"}";
   }
@@ -200,6 +221,17 @@ public class SystemResourceNativesTest {
             "null", RESOURCE, equalTo(false)),
         controller("getPowerStatus", CorvantaTavPlatform::getPowerStatus, "getpowerstatus", "null",
             POWER, POWER_STATUS),
+        controller("getPowerStatus_unknownNames", CorvantaTavPlatform::getPowerStatus,
+            "getpowerstatus", "null",
+            "{\"batteryPercentage\":-1,\"isCharging\":false,\"isDCConnected\":true,"
+                + "\"dockingStatus\":\"nowhere\",\"sleepMode\":\"asleep\"}",
+            value -> {
+              PowerStatus status = (PowerStatus) value;
+              assertTrue(status.isDCConnected());
+              assertEquals(DockingStatus.Unknown, status.getDockingStatus());
+              assertEquals(-1, status.getBatteryPercentage());
+              assertEquals(SleepMode.Asleep, status.getSleepMode());
+            }),
         controller("wakeUp", run(CorvantaTavPlatform::wakeUp), "wakeup", "null", DONE, ANYTHING),
         controller("getDeviceId", CorvantaTavPlatform::getDeviceId, "getdeviceinfo", "null",
             DEVICE, equalTo("D1")),
@@ -231,6 +263,21 @@ public class SystemResourceNativesTest {
             "updatebinaryconfig", "{\"config_to_update\":{\"a\":1}}", DONE, equalTo(true)),
         controller("getLaserScan", CorvantaTavPlatform::getLaserScan, "getlaserscan", "null",
             laserScan(), LASER_SCAN),
+        controller("getLaserScan_many", CorvantaTavPlatform::getLaserScan, "getlaserscan", "null",
+            manyPoints(300), value -> {
+              LaserScan scan = (LaserScan) value;
+              assertEquals(300, scan.getLaserPoints().size());
+              assertEquals(299f, scan.getLaserPoints().get(299).getDistance(), 0f);
+            }),
+        controller("getRobotHealth_manyErrors", CorvantaTavPlatform::getRobotHealth,
+            "getrobothealth", "null", manyErrors(300), value -> {
+              HealthInfo health = (HealthInfo) value;
+              assertEquals(300, health.getErrors().size());
+              assertEquals("m299", health.getErrors().get(299).getMessage());
+              // Defaults of the fields the robot left out.
+              assertEquals(-1, health.getErrors().get(0).getComponentErrorType());
+              assertNull(health.getHasLidarDisconnected());
+            }),
         controller("getOperationAuditLogs", CorvantaTavPlatform::getOperationAuditLogs,
             "getoperationauditlogs", "null", AUDIT, AUDIT_LOGS),
         controller("sendAndRecvUserDefinedKBUSMessage",
