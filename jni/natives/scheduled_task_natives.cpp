@@ -1,0 +1,180 @@
+// The scheduled task and firmware update natives of
+// com/brenwix/corvanta/tav/CorvantaTavPlatform. Only the agent offers them:
+// on a controller connection each returns its default at once, without a
+// request and without a Java exception. A null task raises
+// NullPointerException and sends nothing.
+#include <vector>
+
+#include <jni.h>
+
+#include "bridge/java_string.h"
+#include "bridge/jni_calls.h"
+#include "bridge/local_ref.h"
+#include "features/platform_objects.h"
+#include "marshal/marshal.h"
+#include "marshal/scheduled_task_marshal.h"
+#include "natives/system_natives_support.h"
+
+using nubo::jni::LocalRef;
+using nubo::jni::system_natives::addVectorElement;
+using nubo::jni::system_natives::onAgent;
+using nubo::jni::system_natives::requireArgument;
+using nubo::jni::system_natives::rethrowPendingException;
+using nubo::system::marshal::Marshal;
+
+namespace {
+
+typedef nubo::robot_platforms::detail::objects::ScheduledTask ScheduledTask;
+typedef nubo::robot_platforms::detail::objects::UpdateInfo UpdateInfo;
+typedef nubo::robot_platforms::detail::objects::UpdateProgress UpdateProgress;
+
+ScheduledTask readTask(JNIEnv* env, jobject task) {
+  requireArgument(env, task, "task");
+  return Marshal<ScheduledTask>::from_jni(env, task);
+}
+
+jobject newTask(JNIEnv* env, const ScheduledTask& task) {
+  return Marshal<ScheduledTask>::to_jni(env, task);
+}
+
+jobject newTaskVector(JNIEnv* env, const std::vector<ScheduledTask>& tasks) {
+  LocalRef<jclass> cls = nubo::jni::findClass(env, "java/util/Vector");
+  if (!cls) {
+    return nullptr;
+  }
+  const jmethodID constructor = nubo::jni::methodId(env, cls.get(), "<init>", "()V");
+  const jmethodID addElement =
+      nubo::jni::methodId(env, cls.get(), "addElement", "(Ljava/lang/Object;)V");
+  if (constructor == nullptr || addElement == nullptr) {
+    return nullptr;
+  }
+  LocalRef<jobject> vector = nubo::jni::adoptLocal(env, env->NewObject(cls.get(), constructor));
+  if (!vector || nubo::jni::exceptionPending(env)) {
+    return nullptr;
+  }
+  for (const ScheduledTask& task : tasks) {
+    LocalRef<jobject> element = nubo::jni::adoptLocal(env, newTask(env, task));
+    nubo::jni::throwIfExceptionPending(env);
+    if (!addVectorElement(env, vector.get(), addElement, element.get())) {
+      return nullptr;
+    }
+  }
+  return vector.release();
+}
+
+jobject newUpdateInfo(JNIEnv* env, const UpdateInfo& info) {
+  LocalRef<jstring> texts[] = {
+      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, info.current_version)),
+      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, info.new_version)),
+      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, info.new_version_release_date)),
+      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, info.new_version_change_log))};
+  for (const LocalRef<jstring>& text : texts) {
+    if (!text) {
+      return nullptr;
+    }
+  }
+  if (nubo::jni::exceptionPending(env)) {
+    rethrowPendingException(env);
+    return nullptr;
+  }
+  return nubo::jni::newObject(
+             env, "com/brenwix/corvanta/FirmwareUpdate/FirmwareUpdateInfo",
+             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+             texts[0].get(), texts[1].get(), texts[2].get(), texts[3].get())
+      .release();
+}
+
+// The unsigned counts travel as Java ints (above 2147483647: negative); the
+// status stays out.
+jobject newUpdateProgress(JNIEnv* env, const UpdateProgress& progress) {
+  const char* const path = "com/brenwix/corvanta/FirmwareUpdate/FirmwareUpdateProgress";
+  LocalRef<jclass> cls = nubo::jni::findClass(env, path);
+  if (!cls) {
+    return nullptr;
+  }
+  const jmethodID constructor =
+      nubo::jni::methodId(env, cls.get(), "<init>", "(IIILjava/lang/String;)V");
+  if (constructor == nullptr) {
+    return nullptr;
+  }
+  LocalRef<jstring> name =
+      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, progress.current_step_name));
+  if (!name) {
+    return nullptr;
+  }
+  if (nubo::jni::exceptionPending(env)) {
+    rethrowPendingException(env);
+    return nullptr;
+  }
+  LocalRef<jobject> object = nubo::jni::adoptLocal(
+      env, env->NewObject(cls.get(), constructor, static_cast<jint>(progress.current_step),
+                          static_cast<jint>(progress.total_steps),
+                          static_cast<jint>(progress.current_step_progress), name.get()));
+  if (nubo::jni::exceptionPending(env)) {
+    return nullptr;
+  }
+  return object.release();
+}
+
+jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
+
+}  // namespace
+
+#define NUBO_PLATFORM_NATIVE(name) Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_##name
+
+extern "C" JNIEXPORT jboolean JNICALL NUBO_PLATFORM_NATIVE(addScheduledTask)(JNIEnv* env,
+                                                                             jobject self,
+                                                                             jobject task) {
+  return onAgent(env, self, jboolean(JNI_FALSE), [&](auto& agent) -> jboolean {
+    return toJava(agent.addScheduledTask(readTask(env, task)));
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL NUBO_PLATFORM_NATIVE(deleteScheduledTask)(JNIEnv* env,
+                                                                                jobject self,
+                                                                                jint id) {
+  return onAgent(env, self, jboolean(JNI_FALSE), [&](auto& agent) -> jboolean {
+    return toJava(agent.deleteScheduledTask(static_cast<int>(id)));
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL NUBO_PLATFORM_NATIVE(getScheduledTask)(JNIEnv* env,
+                                                                            jobject self, jint id) {
+  return onAgent(env, self, jobject(nullptr), [&](auto& agent) -> jobject {
+    return newTask(env, agent.getScheduledTask(static_cast<int>(id)));
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL NUBO_PLATFORM_NATIVE(updateScheduledTask)(JNIEnv* env,
+                                                                               jobject self,
+                                                                               jobject task) {
+  return onAgent(env, self, jobject(nullptr), [&](auto& agent) -> jobject {
+    return newTask(env, agent.updateScheduledTask(readTask(env, task)));
+  });
+}
+
+extern "C" JNIEXPORT jobject JNICALL NUBO_PLATFORM_NATIVE(getScheduledTasks)(JNIEnv* env,
+                                                                             jobject self) {
+  return onAgent(env, self, jobject(nullptr), [&](auto& agent) -> jobject {
+    return newTaskVector(env, agent.getScheduledTasks());
+  });
+}
+
+extern "C" JNIEXPORT jboolean JNICALL NUBO_PLATFORM_NATIVE(startFirmwareUpdate)(JNIEnv* env,
+                                                                                jobject self) {
+  return onAgent(env, self, jboolean(JNI_FALSE),
+                 [&](auto& agent) -> jboolean { return toJava(agent.startFirmwareUpdate()); });
+}
+
+extern "C" JNIEXPORT jobject JNICALL NUBO_PLATFORM_NATIVE(getFirmwareUpdateInfo)(JNIEnv* env,
+                                                                                 jobject self) {
+  return onAgent(env, self, jobject(nullptr),
+                 [&](auto& agent) -> jobject { return newUpdateInfo(env, agent.getUpdateInfo()); });
+}
+
+extern "C" JNIEXPORT jobject JNICALL NUBO_PLATFORM_NATIVE(getFirmwareUpdateProgress)(JNIEnv* env,
+                                                                                     jobject self) {
+  return onAgent(env, self, jobject(nullptr), [&](auto& agent) -> jobject {
+    return newUpdateProgress(env, agent.getFirmwareUpdateProgress());
+  });
+}
