@@ -2,7 +2,6 @@
 // address, with a certificate signed by the tests' certificate authority),
 // and of the sample values the JVM tests script into the fakes. Test-only.
 #include <cstdint>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,78 +10,23 @@
 #include <json/json.h>
 
 #include "fake_agent.h"
+#include "peer_jni.h"
 #include "features/location_provider/bitmap_map.h"
 #include "features/map_json.h"
 
 namespace {
 
+using nbsdk_peers::compactJson;
+using nbsdk_peers::guarded;
+using nbsdk_peers::newString;
+using nbsdk_peers::parseJson;
+using nbsdk_peers::text;
 using nubo::testing::FakeAgent;
 using nubo::testing::FakeHttpReply;
 using nubo::testing::FakeHttpRequest;
 
 FakeAgent* agentOf(jlong handle) {
   return reinterpret_cast<FakeAgent*>(static_cast<std::intptr_t>(handle));
-}
-
-std::string text(JNIEnv* env, jstring value) {
-  if (value == nullptr) {
-    return std::string();
-  }
-  const char* chars = env->GetStringUTFChars(value, nullptr);
-  if (chars == nullptr) {
-    throw std::bad_alloc();
-  }
-  std::string result(chars);
-  env->ReleaseStringUTFChars(value, chars);
-  return result;
-}
-
-Json::Value parseJson(const std::string& body) {
-  Json::CharReaderBuilder builder;
-  Json::Value value;
-  std::string errors;
-  std::istringstream stream(body);
-  if (!Json::parseFromStream(builder, stream, &value, &errors)) {
-    throw std::invalid_argument("not JSON: " + body);
-  }
-  return value;
-}
-
-std::string compactJson(const Json::Value& value) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  return Json::writeString(builder, value);
-}
-
-void throwJava(JNIEnv* env, const char* what) {
-  if (env->ExceptionCheck()) {
-    return;
-  }
-  jclass cls = env->FindClass("java/lang/IllegalStateException");
-  if (cls != nullptr) {
-    env->ThrowNew(cls, what);
-    env->DeleteLocalRef(cls);
-  }
-}
-
-template <class R, class Body>
-R guarded(JNIEnv* env, R fallback, Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    throwJava(env, e.what());
-  } catch (...) {
-    throwJava(env, "unknown exception");
-  }
-  return fallback;
-}
-
-jstring newString(JNIEnv* env, const std::string& value) {
-  jstring result = env->NewStringUTF(value.c_str());
-  if (result == nullptr) {
-    throw std::bad_alloc();
-  }
-  return result;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,28 +18,16 @@
 #include "core/core_json.h"
 #include "core/line.h"
 #include "fake_controller.h"
+#include "peer_jni.h"
 
 namespace {
 
+using nbsdk_peers::compactJson;
+using nbsdk_peers::guarded;
+using nbsdk_peers::parseJson;
+using nbsdk_peers::text;
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
-
-Json::Value parseJson(const std::string& text) {
-  Json::CharReaderBuilder builder;
-  Json::Value value;
-  std::string errors;
-  std::istringstream stream(text);
-  if (!Json::parseFromStream(builder, stream, &value, &errors)) {
-    throw std::invalid_argument("not JSON: " + text + " (" + errors + ")");
-  }
-  return value;
-}
-
-std::string compactJson(const Json::Value& value) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  return Json::writeString(builder, value);
-}
 
 std::string commandOf(const Json::Value& request) {
   const Json::Value command = request.get("command", Json::Value());
@@ -100,42 +87,6 @@ private:
 };
 
 Peer* peerOf(jlong handle) { return reinterpret_cast<Peer*>(static_cast<std::intptr_t>(handle)); }
-
-std::string text(JNIEnv* env, jstring value) {
-  if (value == nullptr) {
-    return std::string();
-  }
-  const char* chars = env->GetStringUTFChars(value, nullptr);
-  if (chars == nullptr) {
-    throw std::bad_alloc();
-  }
-  std::string result(chars);
-  env->ReleaseStringUTFChars(value, chars);
-  return result;
-}
-
-void throwJava(JNIEnv* env, const char* what) {
-  if (env->ExceptionCheck()) {
-    return;
-  }
-  jclass cls = env->FindClass("java/lang/IllegalStateException");
-  if (cls != nullptr) {
-    env->ThrowNew(cls, what);
-    env->DeleteLocalRef(cls);
-  }
-}
-
-template <class R, class Body>
-R guarded(JNIEnv* env, R fallback, Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    throwJava(env, e.what());
-  } catch (...) {
-    throwJava(env, "unknown exception");
-  }
-  return fallback;
-}
 
 }  // namespace
 
