@@ -20,6 +20,7 @@ using nbsdk_peers::compactJson;
 using nbsdk_peers::guarded;
 using nbsdk_peers::newString;
 using nbsdk_peers::parseJson;
+using nbsdk_peers::stringArray;
 using nbsdk_peers::text;
 using nubo::testing::FakeAgent;
 using nubo::testing::FakeHttpReply;
@@ -70,19 +71,11 @@ extern "C" JNIEXPORT jobjectArray JNICALL Java_nbsdk_probe_FakeAgentPeer_request
                                                                                   jclass,
                                                                                   jlong handle) {
   return guarded<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
-    const std::vector<FakeHttpRequest> requests = agentOf(handle)->requests();
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (stringClass == nullptr) return nullptr;
-    jobjectArray array =
-        env->NewObjectArray(static_cast<jsize>(requests.size()), stringClass, nullptr);
-    env->DeleteLocalRef(stringClass);
-    if (array == nullptr) return nullptr;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-      jstring line = newString(env, requests[i].method + " " + requests[i].target);
-      env->SetObjectArrayElement(array, static_cast<jsize>(i), line);
-      env->DeleteLocalRef(line);
+    std::vector<std::string> lines;
+    for (const FakeHttpRequest& request : agentOf(handle)->requests()) {
+      lines.push_back(request.method + " " + request.target);
     }
-    return array;
+    return stringArray(env, lines);
   });
 }
 

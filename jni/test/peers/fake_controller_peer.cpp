@@ -25,6 +25,7 @@ namespace {
 using nbsdk_peers::compactJson;
 using nbsdk_peers::guarded;
 using nbsdk_peers::parseJson;
+using nbsdk_peers::stringArray;
 using nbsdk_peers::text;
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
@@ -126,20 +127,11 @@ extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_FakeControllerPeer_answerInTu
 extern "C" JNIEXPORT jobjectArray JNICALL
 Java_nbsdk_probe_FakeControllerPeer_commands(JNIEnv* env, jclass, jlong handle) {
   return guarded<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
-    const std::vector<Json::Value> requests = peerOf(handle)->fake().requests();
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (stringClass == nullptr) return nullptr;
-    jobjectArray array =
-        env->NewObjectArray(static_cast<jsize>(requests.size()), stringClass, nullptr);
-    env->DeleteLocalRef(stringClass);
-    if (array == nullptr) return nullptr;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-      jstring command = env->NewStringUTF(commandOf(requests[i]).c_str());
-      if (command == nullptr) return nullptr;
-      env->SetObjectArrayElement(array, static_cast<jsize>(i), command);
-      env->DeleteLocalRef(command);
+    std::vector<std::string> commands;
+    for (const Json::Value& request : peerOf(handle)->fake().requests()) {
+      commands.push_back(commandOf(request));
     }
-    return array;
+    return stringArray(env, commands);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <jni.h>
 #include <json/json.h>
@@ -32,6 +33,22 @@ inline jstring newString(JNIEnv* env, const std::string& value) {
     throw std::bad_alloc();
   }
   return result;
+}
+
+// A new String[] of the texts; null with a pending Java exception when the
+// JVM cannot make it.
+inline jobjectArray stringArray(JNIEnv* env, const std::vector<std::string>& texts) {
+  jclass stringClass = env->FindClass("java/lang/String");
+  if (stringClass == nullptr) return nullptr;
+  jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+  env->DeleteLocalRef(stringClass);
+  if (array == nullptr) return nullptr;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    jstring element = newString(env, texts[i]);
+    env->SetObjectArrayElement(array, static_cast<jsize>(i), element);
+    env->DeleteLocalRef(element);
+  }
+  return array;
 }
 
 inline Json::Value parseJson(const std::string& text) {
