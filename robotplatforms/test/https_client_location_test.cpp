@@ -30,12 +30,7 @@ using nubo::testing::LeBytes;
 using nubo::testing::recorder;
 using nubo::testing::RestCase;
 using nubo::testing::RestOperationTest;
-using platform_samples::kCells;
-using platform_samples::kLineA;
-using platform_samples::kLineB;
-using platform_samples::kPose;
-using platform_samples::sampleMap;
-using platform_samples::sampleMapBytes;
+using namespace platform_samples;
 namespace lp = nubo::features::location_provider;
 namespace ap = nubo::features::artifact_provider;
 

@@ -22,11 +22,7 @@
 
 namespace {
 
-using nbsdk_peers::compactJson;
-using nbsdk_peers::guarded;
-using nbsdk_peers::parseJson;
-using nbsdk_peers::stringArray;
-using nbsdk_peers::text;
+using namespace nbsdk_peers;
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
 
