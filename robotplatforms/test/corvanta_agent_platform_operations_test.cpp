@@ -23,6 +23,7 @@
 #include "motion_feature_test_support.h"
 #include "nubo/robot_platforms/agent/corvanta_agent_platform.h"
 #include "nubo/robot_platforms/agent/corvanta_https_client.h"
+#include "platform_samples_test_support.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/serialization/json/json_helpers.h"
 #include "system_feature_test_support.h"
@@ -42,11 +43,11 @@ using nubo::testing::FakeAgent;
 using nubo::testing::FakeHttpReply;
 using nubo::testing::FakeHttpRequest;
 using nubo::testing::jsonOf;
-using nubo::testing::LeBytes;
 using nubo::testing::sameJson;
 using nubo::testing::Thrown;
 using nubo::testing::thrownBy;
 using nubo::testing::throws;
+using namespace platform_samples;
 namespace json = nubo::system::serialization::json;
 namespace ap = nubo::features::artifact_provider;
 namespace lp = nubo::features::location_provider;
@@ -60,19 +61,6 @@ typedef std::function<void(CorvantaAgentPlatform&)> Act;
 
 // ---- Sample values ----------------------------------------------------------------
 
-const char* const kPoseText = R"({"x":1.5,"y":-2.5,"z":0.25,"yaw":0.5,"pitch":0.125,"roll":-0.75})";
-const Pose kPose(Location(1.5, -2.5, 0.25), Rotation(0.5, 0.125, -0.75));
-const char* const kMoveActionText =
-    R"({"timestamp":5,"id":77,"action_name":"MoveAction","action_type":1})";
-const char* const kSweepActionText =
-    R"({"timestamp":5,"id":78,"action_name":"SweepAction","action_type":4})";
-const char* const kRegionText =
-    R"({"id":3,"label":"kitchen","points":[{"x":0.5,"y":0.5},{"x":2.5,"y":0.5},)"
-    R"({"x":2.5,"y":1.5},{"x":0.5,"y":1.5}],"rad":0.25,"type":1,"number":2})";
-const std::vector<unsigned char> kCells = {1, 2, 3, 4, 5, 6};
-
-const Line kLineA(Point(0.5f, 1.5f), Point(2.5f, -3.5f), 7);
-const Line kLineB(Point(-1.0f, 0.25f), Point(4.0f, 8.0f), 9);
 const char* const kTwoLinesText =
     R"([{"id":7,"startp":{"x":0.5,"y":1.5},"endp":{"x":2.5,"y":-3.5}},)"
     R"({"id":9,"startp":{"x":-1.0,"y":0.25},"endp":{"x":4.0,"y":8.0}}])";
@@ -83,59 +71,11 @@ std::string bytesText(const std::vector<unsigned char>& bytes) {
          "\"";
 }
 
-lp::Map sampleMap() {
-  lp::BitmapMap map = lp::BitmapMap::createMap();
-  map.setMapData(0.5f, -1.5f, 3, 2, 0.25f, kCells, 0);
-  return map;
-}
-
-// The map's stream form: origin, dimension, resolution, then the counted cells.
-std::string sampleMapBytes() {
-  const std::vector<unsigned char> bytes =
-      LeBytes().f32(0.5f).f32(-1.5f).i32(3).i32(2).f32(0.25f).u32(6).raw(kCells).bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
-
-mp::MoveOptions options(std::uint32_t flags) {
-  mp::MoveOptions result;
-  result.flags = flags;
-  return result;
-}
-
-nubo::features::Region sampleRegion() {
-  nubo::features::Region region;
-  region.id = 3;
-  region.label = "kitchen";
-  region.points[0] = Eigen::Vector2f(0.5f, 0.5f);
-  region.points[1] = Eigen::Vector2f(2.5f, 0.5f);
-  region.points[2] = Eigen::Vector2f(2.5f, 1.5f);
-  region.points[3] = Eigen::Vector2f(0.5f, 1.5f);
-  region.rad = 0.25f;
-  region.type = 1;
-  region.number = 2;
-  return region;
-}
-
-void expectAction(MoveAction action, unsigned int id, const std::string& name) {
-  ASSERT_FALSE(action.isEmpty());
-  EXPECT_EQ(static_cast<std::int32_t>(id), action.getActionId());
-  EXPECT_EQ(name, action.getActionName());
-}
-
 void expectTwoLines(const std::vector<Line>& lines) {
   ASSERT_EQ(2u, lines.size());
   EXPECT_EQ(7, lines[0].id());
   EXPECT_EQ(-3.5f, lines[0].endP().y());
   EXPECT_EQ(9, lines[1].id());
-}
-
-void expectPoints(const std::vector<std::pair<double, double> >& expected, const mp::Path& path) {
-  const std::vector<Location> got = path.getPoints();
-  ASSERT_EQ(expected.size(), got.size());
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(expected[i].first, got[i].x()) << i;
-    EXPECT_EQ(expected[i].second, got[i].y()) << i;
-  }
 }
 
 FakeHttpReply answer(const std::string& text, int status = 200) {

@@ -24,6 +24,7 @@
 #include "nubo/robot_platforms/corvanta_action_factory.h"
 #include "nubo/robot_platforms/corvanta_core_platform.h"
 #include "nubo/robot_platforms/corvanta_core_platform_impl.h"
+#include "platform_samples_test_support.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/serialization/json/json_helpers.h"
 #include "system/util/file_utils.h"
@@ -46,6 +47,7 @@ using nubo::testing::sameJson;
 using nubo::testing::Thrown;
 using nubo::testing::thrownBy;
 using nubo::testing::throws;
+using namespace platform_samples;
 namespace json = nubo::system::serialization::json;
 namespace ap = nubo::features::artifact_provider;
 namespace lp = nubo::features::location_provider;
@@ -58,20 +60,8 @@ typedef Json::Value J;
 
 // ---- Sample values ----------------------------------------------------------------
 
-const char* const kPoseText = R"({"x":1.5,"y":-2.5,"z":0.25,"yaw":0.5,"pitch":0.125,"roll":-0.75})";
-const Pose kPose(Location(1.5, -2.5, 0.25), Rotation(0.5, 0.125, -0.75));
 const char* const kDoneTrue = R"({"code":1,"codestr":"done"})";
 const char* const kDoneFalse = R"({"code":0,"codestr":"done"})";
-const char* const kMoveActionText =
-    R"({"timestamp":5,"id":77,"action_name":"MoveAction","action_type":1})";
-const char* const kSweepActionText =
-    R"({"timestamp":5,"id":78,"action_name":"SweepAction","action_type":4})";
-const char* const kRegionText =
-    R"({"id":3,"label":"kitchen","points":[{"x":0.5,"y":0.5},{"x":2.5,"y":0.5},)"
-    R"({"x":2.5,"y":1.5},{"x":0.5,"y":1.5}],"rad":0.25,"type":1,"number":2})";
-
-const Line kLineA(Point(0.5f, 1.5f), Point(2.5f, -3.5f), 7);
-const Line kLineB(Point(-1.0f, 0.25f), Point(4.0f, 8.0f), 9);
 
 J lineText(const Line& line) { return json::Serializer<Line>::serialize(line); }
 J linesText(const std::vector<Line>& lines) {
@@ -81,53 +71,11 @@ J bytesText(const std::vector<unsigned char>& bytes) {
   return json::Serializer<std::vector<unsigned char> >::serialize(bytes);
 }
 
-lp::Map sampleMap() {
-  lp::BitmapMap map = lp::BitmapMap::createMap();
-  map.setMapData(0.5f, -1.5f, 3, 2, 0.25f, {1, 2, 3, 4, 5, 6}, 0);
-  return map;
-}
-
 J mapForm() { return json::Serializer<lp::Map>::serialize(sampleMap()); }
 
 J withMember(J value, const std::string& key, const J& member) {
   value[key] = member;
   return value;
-}
-
-mp::MoveOptions options(std::uint32_t flags, boost::optional<double> speedRatio = boost::none) {
-  mp::MoveOptions result;
-  result.flags = flags;
-  result.speed_ratio = speedRatio;
-  return result;
-}
-
-nubo::features::Region sampleRegion() {
-  nubo::features::Region region;
-  region.id = 3;
-  region.label = "kitchen";
-  region.points[0] = Eigen::Vector2f(0.5f, 0.5f);
-  region.points[1] = Eigen::Vector2f(2.5f, 0.5f);
-  region.points[2] = Eigen::Vector2f(2.5f, 1.5f);
-  region.points[3] = Eigen::Vector2f(0.5f, 1.5f);
-  region.rad = 0.25f;
-  region.type = 1;
-  region.number = 2;
-  return region;
-}
-
-void expectAction(MoveAction action, unsigned int id, const std::string& name) {
-  ASSERT_FALSE(action.isEmpty());
-  EXPECT_EQ(static_cast<std::int32_t>(id), action.getActionId());
-  EXPECT_EQ(name, action.getActionName());
-}
-
-void expectPoints(const std::vector<std::pair<double, double> >& expected, const mp::Path& path) {
-  const std::vector<Location> got = path.getPoints();
-  ASSERT_EQ(expected.size(), got.size());
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(expected[i].first, got[i].x()) << i;
-    EXPECT_EQ(expected[i].second, got[i].y()) << i;
-  }
 }
 
 boost::shared_ptr<CorvantaCorePlatformImpl> implOf(const CorvantaCorePlatform& platform) {

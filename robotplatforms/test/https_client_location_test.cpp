@@ -11,7 +11,7 @@
 #include "core/line.h"
 #include "features/location_provider/bitmap_map.h"
 #include "https_client_test_support.h"
-#include "map_stream_support.h"
+#include "platform_samples_test_support.h"
 
 namespace {
 
@@ -30,35 +30,17 @@ using nubo::testing::LeBytes;
 using nubo::testing::recorder;
 using nubo::testing::RestCase;
 using nubo::testing::RestOperationTest;
+using namespace platform_samples;
 namespace lp = nubo::features::location_provider;
 namespace ap = nubo::features::artifact_provider;
 
 typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
 
-const Pose kPose(Location(1.5, -2.5, 0.25), Rotation(0.5, 0.125, -0.75));
 const std::string kPoseText = R"({"pitch":0.125,"roll":-0.75,"x":1.5,"y":-2.5,"yaw":0.5,"z":0.25})";
 
-const Line kLineA(Point(0.5f, 1.5f), Point(2.5f, -3.5f), 7);
-const Line kLineB(Point(-1.0f, 0.25f), Point(4.0f, 8.0f), 9);
 const std::string kLineAText = R"({"endp":{"x":2.5,"y":-3.5},"id":7,"startp":{"x":0.5,"y":1.5}})";
 const std::string kLineBText = R"({"endp":{"x":4.0,"y":8.0},"id":9,"startp":{"x":-1.0,"y":0.25}})";
 const std::string kLinesText = "[" + kLineAText + "," + kLineBText + "]";
-
-const std::vector<unsigned char> kCells = {1, 2, 3, 4, 5, 6};
-
-lp::Map sampleMap() {
-  lp::BitmapMap map = lp::BitmapMap::createMap();
-  map.setMapData(0.5f, -1.5f, 3, 2, 0.25f, kCells, 0);
-  return map;
-}
-
-// The map's stream form: origin, dimension, resolution, then the counted
-// cells.
-std::string sampleMapBytes() {
-  const std::vector<unsigned char> bytes =
-      LeBytes().f32(0.5f).f32(-1.5f).i32(3).i32(2).f32(0.25f).u32(6).raw(kCells).bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
 
 void expectSampleMap(const lp::Map& map) {
   ASSERT_TRUE(map.getImpl());

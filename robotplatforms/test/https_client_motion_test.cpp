@@ -12,6 +12,7 @@
 
 #include "features/location_provider/bitmap_map.h"
 #include "https_client_test_support.h"
+#include "platform_samples_test_support.h"
 
 namespace {
 
@@ -30,69 +31,26 @@ using nubo::testing::jsonAnswer;
 using nubo::testing::recorder;
 using nubo::testing::RestCase;
 using nubo::testing::RestOperationTest;
+using namespace platform_samples;
 namespace lp = nubo::features::location_provider;
 namespace mp = nubo::features::motion_planner;
 namespace po = nubo::robot_platforms::detail::objects;
 
 typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
 
-const Pose kPose(Location(1.5, -2.5, 0.25), Rotation(0.5, 0.125, -0.75));
 const std::string kPoseText = R"({"pitch":0.125,"roll":-0.75,"x":1.5,"y":-2.5,"yaw":0.5,"z":0.25})";
-
-const std::string kActionText =
-    R"({"timestamp":5,"id":77,"action_name":"MoveAction","action_type":3})";
-
-void expectAction(const po::MoveActionInfo& action) {
-  EXPECT_EQ(5u, action.timestamp);
-  EXPECT_EQ(77u, action.id);
-  EXPECT_EQ("MoveAction", action.action_name);
-  EXPECT_EQ(3, action.action_type);
-}
-
-const std::vector<unsigned char> kCells = {1, 2, 3, 4, 5, 6};
-
-mp::MoveOptions options(std::uint32_t flags, boost::optional<double> speedRatio = boost::none) {
-  mp::MoveOptions result;
-  result.flags = flags;
-  result.speed_ratio = speedRatio;
-  return result;
-}
 
 // Locations travel rounded to cents, without z. The writer prints 17
 // significant digits, so the rounded values are ones that print short.
 const std::vector<Location> kTargets = {Location(1.234, 4.246, 3.0), Location(-0.5, 2.0, 0.0)};
 const std::string kTargetsText = "[[1.23,4.25],[-0.5,2.0]]";
 
-nubo::features::Region sampleRegion() {
-  nubo::features::Region region;
-  region.id = 3;
-  region.label = "kitchen";
-  region.points[0] = Eigen::Vector2f(0.5f, 0.5f);
-  region.points[1] = Eigen::Vector2f(2.5f, 0.5f);
-  region.points[2] = Eigen::Vector2f(2.5f, 1.5f);
-  region.points[3] = Eigen::Vector2f(0.5f, 1.5f);
-  region.rad = 0.25f;
-  region.type = 1;
-  region.number = 2;
-  return region;
-}
-
 const std::string kRegionText =
     R"({"id":3,"label":"kitchen","number":2,"points":[{"x":0.5,"y":0.5},{"x":2.5,"y":0.5},)"
     R"({"x":2.5,"y":1.5},{"x":0.5,"y":1.5}],"rad":0.25,"type":1})";
 
-void expectPoints(const std::vector<std::pair<double, double> >& expected, const mp::Path& path) {
-  const std::vector<Location> got = path.getPoints();
-  ASSERT_EQ(expected.size(), got.size());
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(expected[i].first, got[i].x()) << i;
-    EXPECT_EQ(expected[i].second, got[i].y()) << i;
-    EXPECT_EQ(0.0, got[i].z()) << i;
-  }
-}
-
 std::function<void(const nubo::testing::Completion&)> deliversAction() {
-  return delivers<po::MoveActionInfo>(expectAction);
+  return delivers<po::MoveActionInfo>(expectActionInfo);
 }
 
 std::vector<RestCase> motionCases() {
@@ -234,7 +192,7 @@ std::vector<RestCase> motionCases() {
        "GET", "/corvanta/motionplanner/path", "{\"x\":1.5,\"y\":2.5}\n",
        jsonAnswer(R"({"path_points":[[1.0,2.0],[1.5,-0.5]]})"),
        delivers<mp::Path>([](const mp::Path& p) {
-         expectPoints({{1.0, 2.0}, {1.5, -0.5}}, p);
+         expectGroundPoints({{1.0, 2.0}, {1.5, -0.5}}, p);
        })});
   // The one pose of the resource goes out as the map's and as the robot's.
   add({"asyncSearchPathByRemote",
@@ -257,7 +215,7 @@ std::vector<RestCase> motionCases() {
                   R"("result_type":"RemotePathFinderResultTypeSuccess"})"),
        delivers<mp::RemotePathFinderResult>([](const mp::RemotePathFinderResult& r) {
          EXPECT_EQ(mp::RemotePathFinderResultTypeSuccess, r.result_type);
-         expectPoints({{1.5, 2.5}}, r.path);
+         expectGroundPoints({{1.5, 2.5}}, r.path);
        })});
   add({"asyncCancelRemotePathfinder",
        [](HttpsClient& c, const CompletionPtr& o) {
@@ -332,7 +290,7 @@ std::vector<RestCase> motionCases() {
        },
        "GET", "/corvanta/getpaintedsweeppath", "", jsonAnswer(R"({"path_points":[[2.0,3.0]]})"),
        delivers<mp::Path>([](const mp::Path& p) {
-         expectPoints({{2.0, 3.0}}, p);
+         expectGroundPoints({{2.0, 3.0}}, p);
        })});
 
   // One running action, named by its id as an unsigned integer.
@@ -374,7 +332,7 @@ std::vector<RestCase> motionCases() {
        "GET", "/corvanta/action/remainingpath", "{\"id\":8}\n",
        jsonAnswer(R"({"path_points":[[1.5,2.5],[3.0,4.25]]})"),
        delivers<mp::Path>([](const mp::Path& p) {
-         expectPoints({{1.5, 2.5}, {3.0, 4.25}}, p);
+         expectGroundPoints({{1.5, 2.5}, {3.0, 4.25}}, p);
        })});
   add({"asyncGetRemainingMilestones",
        [](HttpsClient& c, const CompletionPtr& o) {
@@ -411,7 +369,7 @@ std::vector<RestCase> motionCases() {
        "GET", "/corvanta/action/robottrack", "{\"count\":50}\n",
        jsonAnswer(R"({"path_points":[[0.5,0.5],[1.0,1.5]]})"),
        delivers<mp::Path>([](const mp::Path& p) {
-         expectPoints({{0.5, 0.5}, {1.0, 1.5}}, p);
+         expectGroundPoints({{0.5, 0.5}, {1.0, 1.5}}, p);
        })});
   add({"asyncGetStage",
        [](HttpsClient& c, const CompletionPtr& o) {

@@ -66,37 +66,6 @@ inline std::string bytesText(const std::vector<unsigned char>& bytes) {
   return json::toString(json::Serializer<std::vector<unsigned char> >::serialize(bytes));
 }
 
-// Success: error 0 and a value of T that `expect` examines.
-template <class T>
-std::function<void(const Completion&)> delivers(std::function<void(const T&)> expect) {
-  return [expect](const Completion& completion) {
-    EXPECT_FALSE(completion.error()) << completion.error().message();
-    expect(completion.value<T>());
-  };
-}
-
-inline std::function<void(const Completion&)> deliversNothing() {
-  return [](const Completion& completion) {
-    EXPECT_FALSE(completion.error()) << completion.error().message();
-    EXPECT_FALSE(completion.hasValue());
-  };
-}
-
-inline std::function<void(const Completion&)> deliversFlag(bool expected) {
-  return delivers<bool>([expected](const bool& flag) { EXPECT_EQ(expected, flag); });
-}
-
-// Failure with the error `value` and a value of T that
-// `expectDefault` examines.
-template <class T>
-std::function<void(const Completion&)> fails(nubo::robot_platforms::corvanta::Error value,
-                                             std::function<void(const T&)> expectDefault) {
-  return [value, expectDefault](const Completion& completion) {
-    EXPECT_EQ(make_error_code(value), completion.error());
-    expectDefault(completion.value<T>());
-  };
-}
-
 // One fake agent and one REST client that trusts it, shared by every test of
 // a suite (the agent records every request, so each test looks only at those
 // it sent).

@@ -28,6 +28,7 @@
 #include "features/system_resource/laser_point_records.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/serialization/json/json_helpers.h"
+#include "platform_samples_test_support.h"
 #include "tcp_client_test_support.h"
 
 namespace tcp_commands_test {
@@ -42,6 +43,10 @@ using nubo::robot_platforms::corvanta::Error;
 using nubo::system::util::Void;
 using nubo::testing::Completion;
 using nubo::testing::ConnectedClientTest;
+using nubo::testing::delivers;
+using nubo::testing::deliversFlag;
+using nubo::testing::deliversNothing;
+using nubo::testing::fails;
 using nubo::testing::FakeReply;
 using nubo::testing::parseJson;
 using nubo::testing::recorder;
@@ -53,6 +58,7 @@ namespace is = nubo::features::impact_sensor;
 namespace ap = nubo::features::artifact_provider;
 namespace po = nubo::robot_platforms::detail::objects;
 namespace ro = nubo::robot_platforms::objects;
+using namespace platform_samples;
 
 typedef nubo::robot_platforms::detail::CorvantaTcpClient Client;
 typedef nubo::core::detail::_Rectangle<Eigen::Matrix<float, 2, 1, 0, 2, 1> > Rectangle;
@@ -87,9 +93,6 @@ inline void appendLineRecord(std::vector<unsigned char>& out, const Line& line) 
   appendLittleEndian32(out, static_cast<std::uint32_t>(line.id()));
 }
 
-const Line kLineA(Point(0.5f, 1.5f), Point(2.5f, -3.5f), 7);
-const Line kLineB(Point(-1.0f, 0.25f), Point(4.0f, 8.0f), 9);
-
 inline std::string lineText(const Line& line) {
   std::vector<unsigned char> bytes;
   appendLineRecord(bytes, line);
@@ -103,14 +106,6 @@ inline std::string linesText() {
   return bytesText(bytes);
 }
 
-const std::vector<unsigned char> kCells = {1, 2, 3, 4, 5, 6};
-
-inline lp::Map sampleMap() {
-  lp::BitmapMap map = lp::BitmapMap::createMap();
-  map.setMapData(0.5f, -1.5f, 3, 2, 0.25f, kCells, 0);
-  return map;
-}
-
 // The bitmap form of sampleMap(), without "type".
 inline Json::Value sampleMapForm() {
   Json::Value form = parseJson(
@@ -119,57 +114,7 @@ inline Json::Value sampleMapForm() {
   return form;
 }
 
-const Pose kPose(Location(1.5, -2.5, 0.25), Rotation(0.5, 0.125, -0.75));
-const char* const kPoseText = R"({"x":1.5,"y":-2.5,"z":0.25,"yaw":0.5,"pitch":0.125,"roll":-0.75})";
-
-inline mp::MoveOptions options(std::uint32_t flags,
-                               boost::optional<double> speedRatio = boost::none) {
-  mp::MoveOptions result;
-  result.flags = flags;
-  result.speed_ratio = speedRatio;
-  return result;
-}
-
-inline nubo::features::Region sampleRegion() {
-  nubo::features::Region region;
-  region.id = 3;
-  region.label = "kitchen";
-  region.points[0] = Eigen::Vector2f(0.5f, 0.5f);
-  region.points[1] = Eigen::Vector2f(2.5f, 0.5f);
-  region.points[2] = Eigen::Vector2f(2.5f, 1.5f);
-  region.points[3] = Eigen::Vector2f(0.5f, 1.5f);
-  region.rad = 0.25f;
-  region.type = 1;
-  region.number = 2;
-  return region;
-}
-
-const char* const kRegionText =
-    R"({"id":3,"label":"kitchen","points":[{"x":0.5,"y":0.5},{"x":2.5,"y":0.5},)"
-    R"({"x":2.5,"y":1.5},{"x":0.5,"y":1.5}],"rad":0.25,"type":1,"number":2})";
-
-const char* const kActionText =
-    R"({"timestamp":5,"id":77,"action_name":"MoveAction","action_type":3})";
-
-inline void expectAction(const po::MoveActionInfo& action) {
-  EXPECT_EQ(5u, action.timestamp);
-  EXPECT_EQ(77u, action.id);
-  EXPECT_EQ("MoveAction", action.action_name);
-  EXPECT_EQ(3, action.action_type);
-}
-
 inline std::vector<Location> points(const mp::Path& path) { return path.getPoints(); }
-
-inline void expectPoints(const std::vector<std::pair<double, double> >& expected,
-                         const mp::Path& path) {
-  const std::vector<Location> got = path.getPoints();
-  ASSERT_EQ(expected.size(), got.size());
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(expected[i].first, got[i].x()) << i;
-    EXPECT_EQ(expected[i].second, got[i].y()) << i;
-    EXPECT_EQ(0.0, got[i].z()) << i;
-  }
-}
 
 // ---------------------------------------------------------------------------
 // The table
@@ -187,42 +132,11 @@ struct CommandCase {
   std::function<void(const Completion&)> check;
 };
 
-// Success: error 0 and a value of T that `expect` examines.
-template <class T>
-std::function<void(const Completion&)> delivers(std::function<void(const T&)> expect) {
-  return [expect](const Completion& completion) {
-    EXPECT_FALSE(completion.error()) << completion.error().message();
-    expect(completion.value<T>());
-  };
-}
-
-inline std::function<void(const Completion&)> deliversNothing() {
-  return [](const Completion& completion) {
-    EXPECT_FALSE(completion.error()) << completion.error().message();
-    EXPECT_FALSE(completion.hasValue());
-  };
-}
-
-// Failure with the protocol error `value` and the default value of T, which
-// `expectDefault` examines.
-template <class T>
-std::function<void(const Completion&)> fails(Error value,
-                                             std::function<void(const T&)> expectDefault) {
-  return [value, expectDefault](const Completion& completion) {
-    EXPECT_EQ(make_error_code(value), completion.error());
-    expectDefault(completion.value<T>());
-  };
-}
-
 inline std::function<void(const Completion&)> failsWithoutValue(Error value) {
   return [value](const Completion& completion) {
     EXPECT_EQ(make_error_code(value), completion.error());
     EXPECT_FALSE(completion.hasValue());
   };
-}
-
-inline std::function<void(const Completion&)> deliversFlag(bool expected) {
-  return delivers<bool>([expected](const bool& flag) { EXPECT_EQ(expected, flag); });
 }
 
 const Json::Value kNull;

@@ -30,7 +30,7 @@ std::vector<CommandCase> motionCommandCases() {
       "getremainingpath", parseJson(R"({"id":8})"),
       parseJson(R"({"path_points":[[1.5,2.5],[3.0,4.25]]})"),
       delivers<mp::Path>([](const mp::Path& p) {
-        expectPoints({{1.5, 2.5}, {3.0, 4.25}}, p);
+        expectGroundPoints({{1.5, 2.5}, {3.0, 4.25}}, p);
       }));
   add(
       "asyncGetRemainingMilestones",
@@ -67,7 +67,7 @@ std::vector<CommandCase> motionCommandCases() {
         c.asyncSweepSpot(Location(1.5, 2.5, 9.0), recorder<po::MoveActionInfo>(o));
       },
       "sweepspot", parseJson(R"({"point":{"x":1.5,"y":2.5}})"), parseJson(kActionText),
-      delivers<po::MoveActionInfo>(expectAction));
+      delivers<po::MoveActionInfo>(expectActionInfo));
 
   // Moves: the flag word picks the command and form.
   const std::vector<Location> targets = {Location(1.234, 4.567, 3.0), Location(-0.5, 2.0, 0.0)};
@@ -91,7 +91,7 @@ std::vector<CommandCase> motionCommandCases() {
           c.asyncMoveTo(targets, options(flags, speed), 0.25f, recorder<po::MoveActionInfo>(o));
         },
         form.command, shortMove, parseJson(kActionText),
-        delivers<po::MoveActionInfo>(expectAction));
+        delivers<po::MoveActionInfo>(expectActionInfo));
   }
   add(
       "asyncMoveTo",
@@ -115,7 +115,7 @@ std::vector<CommandCase> motionCommandCases() {
                       recorder<po::MoveActionInfo>(o));
       },
       "moveby", parseJson(R"({"direction":2,"options":{"flags":[]}})"), parseJson(kActionText),
-      delivers<po::MoveActionInfo>(expectAction));
+      delivers<po::MoveActionInfo>(expectActionInfo));
   add(
       "asyncMoveByTheta",
       [](Client& c, const CompletionPtr& o) {
@@ -123,7 +123,7 @@ std::vector<CommandCase> motionCommandCases() {
                            recorder<po::MoveActionInfo>(o));
       },
       "moveby", parseJson(R"({"theta":0.75,"options":{"flags":["precise"]}})"),
-      parseJson(kActionText), delivers<po::MoveActionInfo>(expectAction));
+      parseJson(kActionText), delivers<po::MoveActionInfo>(expectActionInfo));
   add(
       "asyncRotateTo",
       [](Client& c, const CompletionPtr& o) {
@@ -131,14 +131,14 @@ std::vector<CommandCase> motionCommandCases() {
                         recorder<po::MoveActionInfo>(o));
       },
       "rotateto", parseJson(R"({"angle":1.5,"options":{"flags":["with_yaw"],"speed_ratio":2.5}})"),
-      parseJson(kActionText), delivers<po::MoveActionInfo>(expectAction));
+      parseJson(kActionText), delivers<po::MoveActionInfo>(expectActionInfo));
   add(
       "asyncRotate",
       [](Client& c, const CompletionPtr& o) {
         c.asyncRotate(Rotation(-0.5, 1.0, 1.0), options(0), recorder<po::MoveActionInfo>(o));
       },
       "rotate", parseJson(R"({"angle":-0.5,"options":{"flags":[]}})"), parseJson(kActionText),
-      delivers<po::MoveActionInfo>(expectAction));
+      delivers<po::MoveActionInfo>(expectActionInfo));
   add(
       "asyncRecoverLocalization",
       [](Client& c, const CompletionPtr& o) {
@@ -150,7 +150,7 @@ std::vector<CommandCase> motionCommandCases() {
       "recoverlocalization",
       parseJson(R"({"area":{"x":-1.5,"y":0.5,"width":4.0,"height":2.25},)"
                 R"("options":{"max_recover_time":30,"recover_movement_type":"RotateOnly"}})"),
-      parseJson(kActionText), delivers<po::MoveActionInfo>(expectAction));
+      parseJson(kActionText), delivers<po::MoveActionInfo>(expectActionInfo));
   add(
       "asyncCancel",
       [](Client& c, const CompletionPtr& o) { c.asyncCancel(4294967295u, recorder<Void>(o)); },
@@ -170,7 +170,7 @@ std::vector<CommandCase> motionCommandCases() {
         c.asyncGetCurrentAction(recorder<po::MoveActionInfo>(o));
       },
       "getcurrentaction", kNull, parseJson(kActionText),
-      delivers<po::MoveActionInfo>(expectAction));
+      delivers<po::MoveActionInfo>(expectActionInfo));
   add(
       "asyncSearchPath",
       [](Client& c, const CompletionPtr& o) {
@@ -178,7 +178,7 @@ std::vector<CommandCase> motionCommandCases() {
       },
       "searchpath", parseJson(R"({"x":1.5,"y":2.5})"), parseJson(R"({"path_points":[[1.0,2.0]]})"),
       delivers<mp::Path>([](const mp::Path& p) {
-        expectPoints({{1.0, 2.0}}, p);
+        expectGroundPoints({{1.0, 2.0}}, p);
       }));
   {
     J args = parseJson(R"({"begin":{"x":0.5,"y":1.5},"end":{"x":4.0,"y":-2.0},)"
@@ -202,7 +202,7 @@ std::vector<CommandCase> motionCommandCases() {
                   R"("result_type":"RemotePathFinderResultTypeSuccess"})"),
         delivers<mp::RemotePathFinderResult>([](const mp::RemotePathFinderResult& r) {
           EXPECT_EQ(mp::RemotePathFinderResultTypeSuccess, r.result_type);
-          expectPoints({{1.5, 2.5}}, r.path);
+          expectGroundPoints({{1.5, 2.5}}, r.path);
         }));
   }
   add(
@@ -230,11 +230,11 @@ std::vector<CommandCase> motionCommandCases() {
   add(
       "asyncStartSweep",
       [](Client& c, const CompletionPtr& o) { c.asyncStartSweep(recorder<po::MoveActionInfo>(o)); },
-      "startsweep", kNull, parseJson(kActionText), delivers<po::MoveActionInfo>(expectAction));
+      "startsweep", kNull, parseJson(kActionText), delivers<po::MoveActionInfo>(expectActionInfo));
   add(
       "asyncGoHome",
       [](Client& c, const CompletionPtr& o) { c.asyncGoHome(recorder<po::MoveActionInfo>(o)); },
-      "backhome", kNull, parseJson(kActionText), delivers<po::MoveActionInfo>(expectAction));
+      "backhome", kNull, parseJson(kActionText), delivers<po::MoveActionInfo>(expectActionInfo));
 
   // Sweeps and regions.
   add(
@@ -243,7 +243,7 @@ std::vector<CommandCase> motionCommandCases() {
       "getrobottrack", parseJson(R"({"count":50})"),
       parseJson(R"({"path_points":[[0.5,0.5],[1.0,1.5]]})"),
       delivers<mp::Path>([](const mp::Path& p) {
-        expectPoints({{0.5, 0.5}, {1.0, 1.5}}, p);
+        expectGroundPoints({{0.5, 0.5}, {1.0, 1.5}}, p);
       }));
   add(
       "asyncGetSweepArea",
@@ -255,7 +255,7 @@ std::vector<CommandCase> motionCommandCases() {
         c.asyncStartRegionSweep({1u, 4000000000u}, {3u, 4u}, recorder<po::MoveActionInfo>(o));
       },
       "startregionsweep", parseJson(R"({"ids":[1,4000000000],"numbers":[3,4]})"),
-      parseJson(kActionText), delivers<po::MoveActionInfo>(expectAction));
+      parseJson(kActionText), delivers<po::MoveActionInfo>(expectActionInfo));
   {
     J regions(Json::objectValue);
     regions["regions"].append(parseJson(kRegionText));
@@ -310,13 +310,13 @@ std::vector<CommandCase> motionCommandCases() {
             recorder<po::MoveActionInfo>(o));
       },
       "startfollowpathsweep", parseJson(R"({"path":{"path_points":[[1.0,2.0],[3.5,4.5]]}})"),
-      parseJson(kActionText), delivers<po::MoveActionInfo>(expectAction));
+      parseJson(kActionText), delivers<po::MoveActionInfo>(expectActionInfo));
   add(
       "asyncGetPaintedSweepPath",
       [](Client& c, const CompletionPtr& o) { c.asyncGetPaintedSweepPath(recorder<mp::Path>(o)); },
       "getpaintedsweeppath", kNull, parseJson(R"({"path_points":[[2.0,3.0]]})"),
       delivers<mp::Path>([](const mp::Path& p) {
-        expectPoints({{2.0, 3.0}}, p);
+        expectGroundPoints({{2.0, 3.0}}, p);
       }));
   return add.named();
 }

@@ -5,6 +5,7 @@
 // completion (a completion box holding any value), callbacks that fill it,
 // and a client connected to a fake controller on loopback.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,39 @@ template <class T>
 typename nubo::robot_platforms::detail::Callback<T>::type recorder(
     const std::shared_ptr<Completion>& completion) {
   return Recorder<T>::make(completion);
+}
+
+// The checks of a completion that the operation tables of both clients use.
+
+// Success: error 0 and a value of T that `expect` examines.
+template <class T>
+std::function<void(const Completion&)> delivers(std::function<void(const T&)> expect) {
+  return [expect](const Completion& completion) {
+    EXPECT_FALSE(completion.error()) << completion.error().message();
+    expect(completion.value<T>());
+  };
+}
+
+inline std::function<void(const Completion&)> deliversNothing() {
+  return [](const Completion& completion) {
+    EXPECT_FALSE(completion.error()) << completion.error().message();
+    EXPECT_FALSE(completion.hasValue());
+  };
+}
+
+inline std::function<void(const Completion&)> deliversFlag(bool expected) {
+  return delivers<bool>([expected](const bool& flag) { EXPECT_EQ(expected, flag); });
+}
+
+// Failure with the protocol error `value` and a value of T (the operation's
+// default) that `expectDefault` examines.
+template <class T>
+std::function<void(const Completion&)> fails(nubo::robot_platforms::corvanta::Error value,
+                                             std::function<void(const T&)> expectDefault) {
+  return [value, expectDefault](const Completion& completion) {
+    EXPECT_EQ(make_error_code(value), completion.error());
+    expectDefault(completion.value<T>());
+  };
 }
 
 // A client connected to a fake controller on 127.0.0.1.

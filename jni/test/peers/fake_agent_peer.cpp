@@ -2,7 +2,6 @@
 // address, with a certificate signed by the tests' certificate authority),
 // and of the sample values the JVM tests script into the fakes. Test-only.
 #include <cstdint>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,78 +10,19 @@
 #include <json/json.h>
 
 #include "fake_agent.h"
+#include "peer_jni.h"
 #include "features/location_provider/bitmap_map.h"
 #include "features/map_json.h"
 
 namespace {
 
+using namespace nbsdk_peers;
 using nubo::testing::FakeAgent;
 using nubo::testing::FakeHttpReply;
 using nubo::testing::FakeHttpRequest;
 
 FakeAgent* agentOf(jlong handle) {
   return reinterpret_cast<FakeAgent*>(static_cast<std::intptr_t>(handle));
-}
-
-std::string text(JNIEnv* env, jstring value) {
-  if (value == nullptr) {
-    return std::string();
-  }
-  const char* chars = env->GetStringUTFChars(value, nullptr);
-  if (chars == nullptr) {
-    throw std::bad_alloc();
-  }
-  std::string result(chars);
-  env->ReleaseStringUTFChars(value, chars);
-  return result;
-}
-
-Json::Value parseJson(const std::string& body) {
-  Json::CharReaderBuilder builder;
-  Json::Value value;
-  std::string errors;
-  std::istringstream stream(body);
-  if (!Json::parseFromStream(builder, stream, &value, &errors)) {
-    throw std::invalid_argument("not JSON: " + body);
-  }
-  return value;
-}
-
-std::string compactJson(const Json::Value& value) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  return Json::writeString(builder, value);
-}
-
-void throwJava(JNIEnv* env, const char* what) {
-  if (env->ExceptionCheck()) {
-    return;
-  }
-  jclass cls = env->FindClass("java/lang/IllegalStateException");
-  if (cls != nullptr) {
-    env->ThrowNew(cls, what);
-    env->DeleteLocalRef(cls);
-  }
-}
-
-template <class R, class Body>
-R guarded(JNIEnv* env, R fallback, Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    throwJava(env, e.what());
-  } catch (...) {
-    throwJava(env, "unknown exception");
-  }
-  return fallback;
-}
-
-jstring newString(JNIEnv* env, const std::string& value) {
-  jstring result = env->NewStringUTF(value.c_str());
-  if (result == nullptr) {
-    throw std::bad_alloc();
-  }
-  return result;
 }
 
 }  // namespace
@@ -126,19 +66,11 @@ extern "C" JNIEXPORT jobjectArray JNICALL Java_nbsdk_probe_FakeAgentPeer_request
                                                                                   jclass,
                                                                                   jlong handle) {
   return guarded<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
-    const std::vector<FakeHttpRequest> requests = agentOf(handle)->requests();
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (stringClass == nullptr) return nullptr;
-    jobjectArray array =
-        env->NewObjectArray(static_cast<jsize>(requests.size()), stringClass, nullptr);
-    env->DeleteLocalRef(stringClass);
-    if (array == nullptr) return nullptr;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-      jstring line = newString(env, requests[i].method + " " + requests[i].target);
-      env->SetObjectArrayElement(array, static_cast<jsize>(i), line);
-      env->DeleteLocalRef(line);
+    std::vector<std::string> lines;
+    for (const FakeHttpRequest& request : agentOf(handle)->requests()) {
+      lines.push_back(request.method + " " + request.target);
     }
-    return array;
+    return stringArray(env, lines);
   });
 }
 

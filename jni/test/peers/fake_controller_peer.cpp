@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,28 +18,13 @@
 #include "core/core_json.h"
 #include "core/line.h"
 #include "fake_controller.h"
+#include "peer_jni.h"
 
 namespace {
 
+using namespace nbsdk_peers;
 using nubo::testing::FakeController;
 using nubo::testing::FakeReply;
-
-Json::Value parseJson(const std::string& text) {
-  Json::CharReaderBuilder builder;
-  Json::Value value;
-  std::string errors;
-  std::istringstream stream(text);
-  if (!Json::parseFromStream(builder, stream, &value, &errors)) {
-    throw std::invalid_argument("not JSON: " + text + " (" + errors + ")");
-  }
-  return value;
-}
-
-std::string compactJson(const Json::Value& value) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  return Json::writeString(builder, value);
-}
 
 std::string commandOf(const Json::Value& request) {
   const Json::Value command = request.get("command", Json::Value());
@@ -101,42 +85,6 @@ private:
 
 Peer* peerOf(jlong handle) { return reinterpret_cast<Peer*>(static_cast<std::intptr_t>(handle)); }
 
-std::string text(JNIEnv* env, jstring value) {
-  if (value == nullptr) {
-    return std::string();
-  }
-  const char* chars = env->GetStringUTFChars(value, nullptr);
-  if (chars == nullptr) {
-    throw std::bad_alloc();
-  }
-  std::string result(chars);
-  env->ReleaseStringUTFChars(value, chars);
-  return result;
-}
-
-void throwJava(JNIEnv* env, const char* what) {
-  if (env->ExceptionCheck()) {
-    return;
-  }
-  jclass cls = env->FindClass("java/lang/IllegalStateException");
-  if (cls != nullptr) {
-    env->ThrowNew(cls, what);
-    env->DeleteLocalRef(cls);
-  }
-}
-
-template <class R, class Body>
-R guarded(JNIEnv* env, R fallback, Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    throwJava(env, e.what());
-  } catch (...) {
-    throwJava(env, "unknown exception");
-  }
-  return fallback;
-}
-
 }  // namespace
 
 extern "C" JNIEXPORT jlong JNICALL Java_nbsdk_probe_FakeControllerPeer_start(JNIEnv* env, jclass,
@@ -175,20 +123,11 @@ extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_FakeControllerPeer_answerInTu
 extern "C" JNIEXPORT jobjectArray JNICALL
 Java_nbsdk_probe_FakeControllerPeer_commands(JNIEnv* env, jclass, jlong handle) {
   return guarded<jobjectArray>(env, nullptr, [&]() -> jobjectArray {
-    const std::vector<Json::Value> requests = peerOf(handle)->fake().requests();
-    jclass stringClass = env->FindClass("java/lang/String");
-    if (stringClass == nullptr) return nullptr;
-    jobjectArray array =
-        env->NewObjectArray(static_cast<jsize>(requests.size()), stringClass, nullptr);
-    env->DeleteLocalRef(stringClass);
-    if (array == nullptr) return nullptr;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-      jstring command = env->NewStringUTF(commandOf(requests[i]).c_str());
-      if (command == nullptr) return nullptr;
-      env->SetObjectArrayElement(array, static_cast<jsize>(i), command);
-      env->DeleteLocalRef(command);
+    std::vector<std::string> commands;
+    for (const Json::Value& request : peerOf(handle)->fake().requests()) {
+      commands.push_back(commandOf(request));
     }
-    return array;
+    return stringArray(env, commands);
   });
 }
 

@@ -1,7 +1,6 @@
 package nbsdk.jvmtest;
 
 import static org.junit.Assert.assertEquals;
-import static org.junit.Assert.assertNotEquals;
 import static org.junit.Assert.assertTrue;
 
 import com.brenwix.corvanta.exceptions.OperationFailException;
@@ -12,42 +11,17 @@ import com.brenwix.corvanta.robot.Pose;
 import com.brenwix.corvanta.tav.CorvantaTavPlatform;
 import java.util.ArrayList;
 import java.util.Arrays;
-import nbsdk.probe.FakeAgentPeer;
-import nbsdk.probe.JniProbe;
-import nbsdk.probe.NativeLibraries;
-import org.junit.After;
-import org.junit.Before;
-import org.junit.BeforeClass;
 import org.junit.Test;
 
 /**
  * The composite-map natives of the platform object on the agent, against the fake agent. Run
  * from the probe library, which sets the agent's certificate authority to the tests' one.
  */
-public class AgentCompositeMapTest {
+public class AgentCompositeMapTest extends PlatformRows.OnAgent {
   static final String HOST = "127.0.0.83";
 
-  FakeAgentPeer agent;
-  CorvantaTavPlatform platform;
-
-  @BeforeClass
-  public static void load() {
-    NativeLibraries.loadProbe();
-    JniProbe.setDefaultCaPath(FakeAgentPeer.caFile());
-  }
-
-  @Before
-  public void connect() throws Exception {
-    agent = new FakeAgentPeer(HOST);
-    platform = new CorvantaTavPlatform();
-    platform.nativeConnect(HOST, agent.port());
-    assertNotEquals(0, Expect.pointer(platform));
-  }
-
-  @After
-  public void close() {
-    platform.releaseCPointer();
-    agent.close();
+  public AgentCompositeMapTest() {
+    super(HOST);
   }
 
   @Test

@@ -1,7 +1,6 @@
 package nbsdk.jvmtest;
 
 import static org.junit.Assert.assertEquals;
-import static org.junit.Assert.assertNotEquals;
 import static org.junit.Assert.assertTrue;
 
 import com.brenwix.corvanta.action.ActionStatus;
@@ -15,12 +14,6 @@ import com.brenwix.corvanta.tav.MoveAction;
 import com.brenwix.corvanta.tav.SweepMoveAction;
 import java.util.Arrays;
 import java.util.List;
-import nbsdk.probe.FakeAgentPeer;
-import nbsdk.probe.JniProbe;
-import nbsdk.probe.NativeLibraries;
-import org.junit.After;
-import org.junit.Before;
-import org.junit.BeforeClass;
 import org.junit.Test;
 
 /**
@@ -29,32 +22,13 @@ import org.junit.Test;
  * test native: it sets the library-wide certificate-authority file of the agent's HTTPS client to
  * the tests' authority, so the shipped library's own behaviour stays as it is.
  */
-public class AgentPlatformTest {
+public class AgentPlatformTest extends PlatformRows.OnAgent {
   static final String HOST = "127.0.0.46";
   static final String MOVE = "{\"action_name\":\"MoveAction\",\"action_type\":1,\"id\":77,\"timestamp\":5}";
   static final String SWEEP = "{\"action_name\":\"SweepAction\",\"action_type\":4,\"id\":78,\"timestamp\":5}";
 
-  FakeAgentPeer agent;
-  CorvantaTavPlatform platform;
-
-  @BeforeClass
-  public static void load() {
-    NativeLibraries.loadProbe();
-    JniProbe.setDefaultCaPath(FakeAgentPeer.caFile());
-  }
-
-  @Before
-  public void connect() throws Exception {
-    agent = new FakeAgentPeer(HOST);
-    platform = new CorvantaTavPlatform();
-    platform.nativeConnect(HOST, agent.port());
-    assertNotEquals(0, Expect.pointer(platform));
-  }
-
-  @After
-  public void close() {
-    platform.releaseCPointer();
-    agent.close();
+  public AgentPlatformTest() {
+    super(HOST);
   }
 
   List<String> requests() {

@@ -49,30 +49,26 @@ public class LocationNativesTest {
   static final String DONE = "{\"code\":1,\"codestr\":\"done\"}";
   static final String SWEEP = "{\"action_name\":\"SweepAction\",\"action_type\":4,\"id\":78,\"timestamp\":5}";
 
+  static PlatformRows.OnController session;
   static FakeControllerPeer fake;
   static CorvantaTavPlatform platform;
 
   static void setUpPlatform() {
-    if (fake != null) return;
-    NativeLibraries.loadProduct();
-    fake = new FakeControllerPeer(HOST);
-    platform = new CorvantaTavPlatform();
-    platform.nativeConnect(HOST, FakeControllerPeer.PORT);
+    if (session != null) return;
+    session = new PlatformRows.OnController(HOST, f -> {});
+    fake = session.fake;
+    platform = session.platform;
   }
 
   static void tearDownPlatform() {
-    if (fake == null) return;
-    platform.releaseCPointer();
-    fake.close();
+    if (session == null) return;
+    session.close();
+    session = null;
     fake = null;
   }
 
   static int count(String command) {
-    int n = 0;
-    for (String c : fake.commands()) {
-      if (c.equals(command)) n++;
-    }
-    return n;
+    return PlatformRows.count(fake, command);
   }
 
   static Object[] row(String name, String command, String answer, String arguments,

@@ -21,7 +21,6 @@ import java.util.Arrays;
 import java.util.Collection;
 import java.util.function.Function;
 import nbsdk.probe.FakeControllerPeer;
-import nbsdk.probe.NativeLibraries;
 import org.junit.AfterClass;
 import org.junit.BeforeClass;
 import org.junit.Test;
@@ -42,39 +41,36 @@ public class MotionNativesTest {
   static final String SWEEP = "{\"action_name\":\"SweepAction\",\"action_type\":4,\"id\":78,\"timestamp\":5}";
   static final String EMPTY = "{\"action_name\":\"\",\"action_type\":0,\"id\":0,\"timestamp\":5}";
 
+  static PlatformRows.OnController session;
   static FakeControllerPeer fake;
   static CorvantaTavPlatform platform;
 
   /** One fake and one connected platform for every test of the class. */
   static void setUpPlatform() {
-    if (fake != null) return;
-    NativeLibraries.loadProduct();
-    fake = new FakeControllerPeer(HOST);
-    for (String command : new String[] {"movetotargets", "movewithappendtargets", "moveto",
-             "moveby", "rotateto", "rotate", "recoverlocalization", "backhome"}) {
-      fake.answer(command, MOVE);
-    }
-    fake.answer("startsweep", SWEEP);
-    fake.answer("sweepspot", SWEEP);
-    fake.answer("getcurrentaction", EMPTY);
-    fake.answer("searchpath", "{\"path_points\":[[1.0,2.0],[3.5,-4.5]]}");
-    platform = new CorvantaTavPlatform();
-    platform.nativeConnect(HOST, FakeControllerPeer.PORT);
+    if (session != null) return;
+    session = new PlatformRows.OnController(HOST, f -> {
+      for (String command : new String[] {"movetotargets", "movewithappendtargets", "moveto",
+               "moveby", "rotateto", "rotate", "recoverlocalization", "backhome"}) {
+        f.answer(command, MOVE);
+      }
+      f.answer("startsweep", SWEEP);
+      f.answer("sweepspot", SWEEP);
+      f.answer("getcurrentaction", EMPTY);
+      f.answer("searchpath", "{\"path_points\":[[1.0,2.0],[3.5,-4.5]]}");
+    });
+    fake = session.fake;
+    platform = session.platform;
   }
 
   static void tearDownPlatform() {
-    if (fake == null) return;
-    platform.releaseCPointer();
-    fake.close();
+    if (session == null) return;
+    session.close();
+    session = null;
     fake = null;
   }
 
   static int count(String command) {
-    int n = 0;
-    for (String c : fake.commands()) {
-      if (c.equals(command)) n++;
-    }
-    return n;
+    return PlatformRows.count(fake, command);
   }
 
   static MoveOption options(boolean precise, Double speedRatio) {

@@ -12,6 +12,12 @@ import java.util.Collection;
 import java.util.List;
 import java.util.function.Consumer;
 import java.util.function.Function;
+import org.junit.After;
+import org.junit.AfterClass;
+import org.junit.Before;
+import org.junit.BeforeClass;
+import org.junit.Test;
+import org.junit.runners.Parameterized.Parameter;
 import nbsdk.probe.FakeAgentPeer;
 import nbsdk.probe.FakeControllerPeer;
 import nbsdk.probe.JniProbe;
@@ -23,9 +29,9 @@ import nbsdk.probe.NativeLibraries;
  * check of the Java value. The natives come from the probe library (the product's natives plus
  * the test native that points the agent's HTTPS client at the tests' certificate authority).
  */
-final class PlatformRows {
+public final class PlatformRows {
   /** One native call on one platform. */
-  static final class Row {
+  public static final class Row {
     final String name;
     final boolean onController;
     final Function<CorvantaTavPlatform, Object> call;
@@ -83,10 +89,108 @@ final class PlatformRows {
     return new Row(name, onController, call, null, null, null, 0, check);
   }
 
-  static Collection<Object[]> parameters(List<Row> rows) {
-    List<Object[]> out = new ArrayList<>();
-    for (Row row : rows) out.add(new Object[] {row});
-    return out;
+  /**
+   * The runner of a class's table: a Parameterized class that extends it and gives its rows with
+   * {@link #table} runs each row against one fake controller and one fake agent, opened before
+   * the class's first row and closed after its last.
+   */
+  public abstract static class Table {
+    private static PlatformRows platforms;
+
+    @Parameter(0) public Row row;
+    @Parameter(1) public String controllerHost;
+    @Parameter(2) public String agentHost;
+
+    /** The parameters of the rows, each with the hosts of the fakes. */
+    protected static Collection<Object[]> table(
+        String controllerHost, String agentHost, List<Row> rows) {
+      List<Object[]> out = new ArrayList<>();
+      for (Row row : rows) out.add(new Object[] {row, controllerHost, agentHost});
+      return out;
+    }
+
+    @Before
+    public void openPlatforms() throws Exception {
+      if (platforms == null) platforms = new PlatformRows(controllerHost, agentHost);
+    }
+
+    @AfterClass
+    public static void closePlatforms() {
+      if (platforms == null) return;
+      platforms.close();
+      platforms = null;
+    }
+
+    @Test
+    public void theRequestAndTheJavaValue() {
+      platforms.run(row);
+    }
+  }
+
+  /**
+   * A fresh fake agent and a platform connected to it for every test of a class that extends it;
+   * the natives come from the probe library, which points the agent's client at the tests'
+   * certificate authority.
+   */
+  public abstract static class OnAgent {
+    private final String host;
+    protected FakeAgentPeer agent;
+    protected CorvantaTavPlatform platform;
+
+    protected OnAgent(String host) {
+      this.host = host;
+    }
+
+    @BeforeClass
+    public static void load() {
+      NativeLibraries.loadProbe();
+      JniProbe.setDefaultCaPath(FakeAgentPeer.caFile());
+    }
+
+    @Before
+    public void connect() throws Exception {
+      agent = new FakeAgentPeer(host);
+      platform = new CorvantaTavPlatform();
+      platform.nativeConnect(host, agent.port());
+      assertNotEquals(0, Expect.pointer(platform));
+    }
+
+    @After
+    public void close() {
+      platform.releaseCPointer();
+      agent.close();
+    }
+  }
+
+  /**
+   * One fake controller, scripted before the platform connects, and one platform connected to it,
+   * from the product library.
+   */
+  static final class OnController {
+    final FakeControllerPeer fake;
+    final CorvantaTavPlatform platform;
+
+    OnController(String host, Consumer<FakeControllerPeer> script) {
+      NativeLibraries.loadProduct();
+      fake = new FakeControllerPeer(host);
+      script.accept(fake);
+      platform = new CorvantaTavPlatform();
+      platform.nativeConnect(host, FakeControllerPeer.PORT);
+    }
+
+    void close() {
+      platform.releaseCPointer();
+      fake.close();
+    }
+  }
+
+  /** How many times the fake controller has received `command`. */
+  static int count(FakeControllerPeer fake, String command) {
+    int n = 0;
+    for (String c : fake.commands()) {
+      if (c.equals(command)) n++;
+    }
+    return n;
   }
 
   /** The text in which the robot carries bytes: run-length coded, then Base64. */
@@ -143,11 +247,7 @@ final class PlatformRows {
   }
 
   int count(String command) {
-    int n = 0;
-    for (String c : controllerFake.commands()) {
-      if (c.equals(command)) n++;
-    }
-    return n;
+    return count(controllerFake, command);
   }
 
   /** Runs the row: scripts the answer, calls the native, checks the request and the value. */

@@ -21,13 +21,10 @@ import java.util.function.Consumer;
 import java.util.function.Function;
 import nbsdk.jvmtest.PlatformRows.Row;
 import nbsdk.probe.NativeLibraries;
-import org.junit.AfterClass;
-import org.junit.BeforeClass;
 import org.junit.Test;
 import org.junit.experimental.runners.Enclosed;
 import org.junit.runner.RunWith;
 import org.junit.runners.Parameterized;
-import org.junit.runners.Parameterized.Parameter;
 import org.junit.runners.Parameterized.Parameters;
 
 /**
@@ -191,29 +188,10 @@ public class ScheduledTaskNativesTest {
   }
 
   @RunWith(Parameterized.class)
-  public static class Requests {
-    static PlatformRows platforms;
-
+  public static class Requests extends PlatformRows.Table {
     @Parameters(name = "{0}")
     public static Collection<Object[]> cases() {
-      return PlatformRows.parameters(rows());
-    }
-
-    @Parameter(0) public Row row;
-
-    @BeforeClass
-    public static void setUp() throws Exception {
-      platforms = new PlatformRows(CONTROLLER_HOST, AGENT_HOST);
-    }
-
-    @AfterClass
-    public static void tearDown() {
-      platforms.close();
-    }
-
-    @Test
-    public void theRequestAndTheJavaValue() {
-      platforms.run(row);
+      return table(CONTROLLER_HOST, AGENT_HOST, rows());
     }
   }
 
