@@ -22,10 +22,10 @@ namespace {
 std::string text(JNIEnv* env, jstring value) { return nubo::jni::readJavaString(env, value); }
 
 // Splits "kind:text".
-void splitKind(const std::string& spec, std::string& kind, std::string& message) {
-  const std::size_t colon = spec.find(':');
-  kind = spec.substr(0, colon);
-  message = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+void splitKind(const std::string& kindAndMessage, std::string& kind, std::string& message) {
+  const std::size_t colon = kindAndMessage.find(':');
+  kind = kindAndMessage.substr(0, colon);
+  message = colon == std::string::npos ? std::string() : kindAndMessage.substr(colon + 1);
 }
 
 }  // namespace
@@ -33,10 +33,10 @@ void splitKind(const std::string& spec, std::string& kind, std::string& message)
 // static void throwNative(String kind): throws the named native exception
 // inside the boundary.
 extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_JniProbe_throwNative(JNIEnv* env, jclass,
-                                                                        jstring spec) {
+                                                                        jstring kindAndMessage) {
   runNative(env, [&] {
     std::string kind, message;
-    splitKind(text(env, spec), kind, message);
+    splitKind(text(env, kindAndMessage), kind, message);
     nubo::jni::probe::throwNamed(kind, message);
   });
 }
@@ -55,12 +55,12 @@ extern "C" JNIEXPORT jint JNICALL Java_nbsdk_probe_JniProbe_throwNativeBytes(JNI
 
 // static void throwFileNative(String kind): the same inside the boundary of
 // the composite-map file natives.
-extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_JniProbe_throwFileNative(JNIEnv* env, jclass,
-                                                                            jstring spec) {
+extern "C" JNIEXPORT void JNICALL
+Java_nbsdk_probe_JniProbe_throwFileNative(JNIEnv* env, jclass, jstring kindAndMessage) {
   nubo::jni::runFileNative<int>(env, "Java_com_brenwix_corvanta_tav_CompositeMapHelper_loadFile", 0,
                                 [&]() -> int {
                                   std::string kind, message;
-                                  splitKind(text(env, spec), kind, message);
+                                  splitKind(text(env, kindAndMessage), kind, message);
                                   nubo::jni::probe::throwNamed(kind, message);
                                 });
 }
