@@ -640,7 +640,13 @@ private:
   // Called with lock_ held: open and not being closed.
   bool socketUsable_() const { return socket_.is_open() && !closeDeferred_; }
 
-  void onTransmitComplete_(const boost::system::error_code& error, std::size_t size) {
+  void onTransmitComplete_(boost::system::error_code error, std::size_t size) {
+    {
+      // A send that fails because stop() closed the socket under it (a bad
+      // descriptor) is the stop's abort, as for a look-up or a connect.
+      boost::lock_guard<boost::mutex> guard(lock_);
+      if (error && stopped_) error = boost::asio::error::operation_aborted;
+    }
     if (error) {
       // transmitting_ stays set: nothing more is sent on this client.
       failureRaised_ = true;
