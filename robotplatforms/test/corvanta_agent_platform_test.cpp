@@ -495,6 +495,21 @@ TEST_F(AgentPlatformTest, ARefusedPoseAppliesNothing) {
   EXPECT_EQ((std::vector<std::string>{"POST locationprovider/pose"}), routesOf(agent.requests()));
 }
 
+TEST_F(AgentPlatformTest, AMalformedExploreGridAppliesNothing) {
+  agent.answer("POST", kPosePath, answer("true"));
+  CorvantaAgentPlatform platform = CorvantaAgentPlatform::connect(agent.host(), agent.port());
+  const boost::shared_ptr<mo::GridMapLayer> grid = boost::make_shared<mo::GridMapLayer>();
+  grid->setType(mo::GridMapLayer::Type);
+  grid->setUsage("explore");
+  grid->setDimension(Eigen::Vector2i(4, 3));
+  grid->mapData().assign(11, 7);
+  const mo::CompositeMap map(mo::Metadata(), {grid});
+  nubo::testing::expectPlatformException(
+      [&] { platform.setCompositeMap(map, kPose); }, "OperationFailException",
+      "grid cells do not match the dimension of layer explore");
+  EXPECT_TRUE(agent.requests().empty());
+}
+
 // ---- Actions over the platform ----------------------------------------------------
 
 TEST_F(AgentPlatformTest, AnActionMadeOverThePlatformAsksTheAgent) {
