@@ -33,6 +33,7 @@
 #include "nubo/robot_platforms/objects/grid_map_layer.h"
 #include "nubo/robot_platforms/objects/line_map_layer.h"
 #include "nubo/robot_platforms/objects/pose_map_layer.h"
+#include "platform_samples_test_support.h"
 #include "system/io/memory_write_stream.h"
 #include "map_stream_support.h"
 #include "sync_helpers.h"
@@ -230,6 +231,28 @@ TEST_F(AgentPlatformTest, ARefusedPortFailsTheFirstRequestAtOnce) {
   EXPECT_LT(took, 5.0);
   std::printf("refused port: the first request failed after %.3f s\n", took);
 }
+
+// connect records an endpoint without trying it: a port outside 1 to 65535
+// is refused there, before anything is built or sent.
+class AgentConnectPortTest : public ::testing::TestWithParam<platform_samples::PortCase> {};
+
+TEST_P(AgentConnectPortTest, OnlyPortsOfOneTo65535AreRecorded) {
+  const platform_samples::PortCase& row = GetParam();
+  FakeAgent agent;
+  const int port = row.portFor(agent.port());
+  const Thrown thrown = thrownBy([&] { CorvantaAgentPlatform::connect(agent.host(), port); });
+  if (row.inRange) {
+    EXPECT_EQ("", thrown.type) << thrown.message;
+  } else {
+    EXPECT_EQ("ConnectionFailException", thrown.type);
+    EXPECT_EQ(platform_samples::connectRefusalText(port), thrown.message);
+  }
+  EXPECT_TRUE(agent.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CorvantaAgentPlatformConnect, AgentConnectPortTest,
+                         ::testing::ValuesIn(platform_samples::portCases()),
+                         nubo::testing::RowName());
 
 TEST_F(AgentPlatformTest, ASilentHostFailsTheFirstRequestWithinTheConnectTime) {
   nubo::testing::StalledListener stalled;
