@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "fifo.h"
 #include "file_sync_watch.h"
 #include "temp_dir_test.h"
 
@@ -291,6 +293,42 @@ TEST_F(FileUtilsTest, TryReadAllBytesTellsAnEmptyFileFromAFailedRead) {
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(try_read_all_bytes("/dev/null", out));  // nor has a device a length
   EXPECT_TRUE(read_all_bytes(dir_).empty());
+}
+
+// Opening a FIFO for reading waits for a writer: every reader refuses one at
+// once instead, as it refuses any file that is not a regular one.
+TEST_F(FileUtilsTest, ReadersRefuseAFifoWithoutWaitingForAWriter) {
+  const nubo::testing::Fifo fifo(at("fifo"));
+  ASSERT_TRUE(fifo.made());
+  const std::string& p = fifo.path();
+  const struct {
+    const char* name;
+    std::function<bool()> refused;
+  } rows[] = {
+      {"read_all_bytes", [&] { return read_all_bytes(p).empty(); }},
+      {"try_read_all_bytes",
+       [&] {
+         Bytes out{1};
+         return !try_read_all_bytes(p, out) && out.empty();
+       }},
+      {"read_all_text", [&] { return read_all_text(p).empty(); }},
+      {"read_all_lines", [&] { return read_all_lines(p).empty(); }},
+      {"file_size", [&] { return file_size(p) == -1; }},
+      {"file_copy", [&] { return !file_copy(p, at("copy")) && !file_exists(at("copy")); }},
+      {"file_open_regular",
+       [&] {
+         std::FILE* f = file_open_regular(p);
+         if (f != nullptr) std::fclose(f);
+         return f == nullptr;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    bool refused = false;
+    EXPECT_TRUE(fifo.returnsWithin([&] { refused = row.refused(); }));
+    EXPECT_TRUE(refused);
+  }
+  EXPECT_TRUE(file_exists(p));  // still there, untouched
 }
 
 TEST_F(FileUtilsTest, ReadAllLines) {

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fifo.h"
 #include "file_sync_watch.h"
 #include "log_capture.h"
 #include "system/io/file_stream.h"
@@ -393,6 +394,21 @@ TEST_F(FileStreamTest, OpenModes) {
   EXPECT_EQ(stream.read(&byte, 1), -1);
   stream.close();
   EXPECT_EQ(readFile(existing), Bytes());
+}
+
+TEST_F(FileStreamTest, ReadingRefusesAFifoWithoutWaitingForAWriter) {
+  const nubo::testing::Fifo fifo(path("fifo"));
+  ASSERT_TRUE(fifo.made());
+  const std::wstring wide(fifo.path().begin(), fifo.path().end());
+  FileStream stream;
+  bool narrowOpened = true;
+  bool wideOpened = true;
+  EXPECT_TRUE(fifo.returnsWithin(
+      [&] { narrowOpened = stream.open(fifo.path(), io::OpenFileModeRead); }));
+  EXPECT_TRUE(fifo.returnsWithin([&] { wideOpened = stream.open(wide, io::OpenFileModeRead); }));
+  EXPECT_FALSE(narrowOpened);
+  EXPECT_FALSE(wideOpened);
+  EXPECT_FALSE(stream.isOpen());
 }
 
 TEST_F(FileStreamTest, ShortReadReturnsZeroAndWarns) {

@@ -410,6 +410,25 @@ std::vector<ApplicationCase> applicationCases() {
                              raises<OperationFailException>("operation fail")});
        },
        Calls{"setPose", kBarrier, kBarrier, kBarrier}, Thrown()},
+      {"explore_grid_whose_cells_miss_its_dimension_sends_nothing",
+       [] {
+         const auto grid = gridLayer("explore");
+         grid->mapData().pop_back();
+         return mapOf({walls(2), pointsLayer("pointsmap"), grid});
+       },
+       noScript, Calls{},
+       throws("OperationFailException",
+              "grid cells do not match the dimension of layer explore")},
+      {"explore_grid_of_negative_dimension_sends_nothing",
+       [] {
+         const auto grid = gridLayer("explore");
+         grid->setName("ground");
+         grid->setDimension(Eigen::Vector2i(-2, -3));
+         return mapOf({gridLayer("explore"), grid});
+       },
+       noScript, Calls{},
+       throws("OperationFailException",
+              "grid cells do not match the dimension of layer ground (explore)")},
       {"barrier_passes_other_failures_at_once", [] { return mapOf({}); },
        [](RecordingPlatformBase& p) {
          p.script("getMap", {raises<ConnectionLostException>("connection lost")});
@@ -425,16 +444,10 @@ std::vector<ApplicationCase> applicationCases() {
       {"null_entry", [] { return boost::shared_ptr<mo::MapLayer>(); }},
       {"grid_for_sweeping", [] { return gridLayer("sweep"); }},
       {"grid_of_other_usage", [] { return gridLayer("explored"); }},
-      {"grid_whose_cells_miss_its_dimension",
+      {"grid_for_sweeping_whose_cells_miss_its_dimension",
        [] {
-         const auto grid = gridLayer("explore");
+         const auto grid = gridLayer("sweep");
          grid->mapData().pop_back();
-         return grid;
-       }},
-      {"grid_of_negative_dimension",
-       [] {
-         const auto grid = gridLayer("explore");
-         grid->setDimension(Eigen::Vector2i(-2, -3));
          return grid;
        }},
       {"points_of_other_usage", [] { return pointsLayer("uwb"); }},
@@ -498,8 +511,11 @@ TEST_P(CompositeMapApplicationTable, Application) {
   EXPECT_EQ(row.thrown.type, thrown.type);
   EXPECT_EQ(row.thrown.message, thrown.message);
   EXPECT_EQ(row.calls, platform.calls);
-  ASSERT_FALSE(platform.poses.empty());
-  EXPECT_EQ(kPose, platform.poses[0]);
+  // The pose goes first, once, unless nothing is sent at all.
+  ASSERT_EQ(row.calls.empty() ? 0u : 1u, platform.poses.size());
+  if (!platform.poses.empty()) {
+    EXPECT_EQ(kPose, platform.poses[0]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CompositeMapApplicationTable,

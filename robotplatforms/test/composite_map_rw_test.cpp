@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "composite_map_test_support.h"
+#include "fifo.h"
 #include "file_sync_watch.h"
 #include "file_size_limit.h"
 #include "nubo/robot_platforms/objects/composite_map_reader.h"
@@ -136,6 +137,16 @@ TEST_F(CompositeMapFiles, FilesThatDoNotOpen) {
   EXPECT_FALSE(reader_.loadFile(error, std::wstring(L"/no/such/map.bwcm")));
   EXPECT_EQ("failed to open input file", error);
   EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(CompositeMapFiles, AFifoIsNoMapFileAndIsRefusedAtOnce) {
+  const nubo::testing::Fifo fifo(path("map.fifo"));
+  ASSERT_TRUE(fifo.made());
+  std::string error;
+  bool loaded = true;
+  EXPECT_TRUE(fifo.returnsWithin([&] { loaded = bool(reader_.loadFile(error, fifo.path())); }));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ("failed to open input file", error);
 }
 
 TEST_F(CompositeMapFiles, LoadErrorsCarryTheDescription) {

@@ -33,6 +33,7 @@
 #include "nubo/robot_platforms/objects/grid_map_layer.h"
 #include "nubo/robot_platforms/objects/line_map_layer.h"
 #include "nubo/robot_platforms/objects/pose_map_layer.h"
+#include "platform_samples_test_support.h"
 #include "system/io/memory_write_stream.h"
 #include "map_stream_support.h"
 #include "sync_helpers.h"
@@ -230,6 +231,28 @@ TEST_F(AgentPlatformTest, ARefusedPortFailsTheFirstRequestAtOnce) {
   EXPECT_LT(took, 5.0);
   std::printf("refused port: the first request failed after %.3f s\n", took);
 }
+
+// connect records an endpoint without trying it: a port outside 1 to 65535
+// is refused there, before anything is built or sent.
+class AgentConnectPortTest : public ::testing::TestWithParam<platform_samples::PortCase> {};
+
+TEST_P(AgentConnectPortTest, OnlyPortsOfOneTo65535AreRecorded) {
+  const platform_samples::PortCase& row = GetParam();
+  FakeAgent agent;
+  const int port = row.portFor(agent.port());
+  const Thrown thrown = thrownBy([&] { CorvantaAgentPlatform::connect(agent.host(), port); });
+  if (row.inRange) {
+    EXPECT_EQ("", thrown.type) << thrown.message;
+  } else {
+    EXPECT_EQ("ConnectionFailException", thrown.type);
+    EXPECT_EQ(platform_samples::connectRefusalText(port), thrown.message);
+  }
+  EXPECT_TRUE(agent.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CorvantaAgentPlatformConnect, AgentConnectPortTest,
+                         ::testing::ValuesIn(platform_samples::portCases()),
+                         nubo::testing::RowName());
 
 TEST_F(AgentPlatformTest, ASilentHostFailsTheFirstRequestWithinTheConnectTime) {
   nubo::testing::StalledListener stalled;
@@ -493,6 +516,21 @@ TEST_F(AgentPlatformTest, ARefusedPoseAppliesNothing) {
   nubo::testing::expectPlatformException([&] { platform.setCompositeMap(map, kPose); },
                                          "OperationFailException", "set pose refused");
   EXPECT_EQ((std::vector<std::string>{"POST locationprovider/pose"}), routesOf(agent.requests()));
+}
+
+TEST_F(AgentPlatformTest, AMalformedExploreGridAppliesNothing) {
+  agent.answer("POST", kPosePath, answer("true"));
+  CorvantaAgentPlatform platform = CorvantaAgentPlatform::connect(agent.host(), agent.port());
+  const boost::shared_ptr<mo::GridMapLayer> grid = boost::make_shared<mo::GridMapLayer>();
+  grid->setType(mo::GridMapLayer::Type);
+  grid->setUsage("explore");
+  grid->setDimension(Eigen::Vector2i(4, 3));
+  grid->mapData().assign(11, 7);
+  const mo::CompositeMap map(mo::Metadata(), {grid});
+  nubo::testing::expectPlatformException(
+      [&] { platform.setCompositeMap(map, kPose); }, "OperationFailException",
+      "grid cells do not match the dimension of layer explore");
+  EXPECT_TRUE(agent.requests().empty());
 }
 
 // ---- Actions over the platform ----------------------------------------------------

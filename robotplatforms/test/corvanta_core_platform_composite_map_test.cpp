@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/pointer_cast.hpp>
 #include <boost/shared_ptr.hpp>
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -16,6 +17,7 @@
 #include "nubo/robot_platforms/corvanta_core_platform.h"
 #include "nubo/robot_platforms/objects/composite_map_reader.h"
 #include "nubo/robot_platforms/objects/composite_map_writer.h"
+#include "nubo/robot_platforms/objects/grid_map_layer.h"
 #include "system/serialization/json/json_convert.h"
 #include "system_feature_test_support.h"
 #include "temp_dir_test.h"
@@ -188,6 +190,23 @@ TEST_F(PlatformCompositeMapTest, ARefusedPoseSendsNothingElse) {
   fake.answer("getlocalizationquality", Json::Value(5));
   EXPECT_EQ(5, platform.getLocalizationQuality());
   EXPECT_EQ((std::vector<std::string>{"setpose", "getlocalizationquality"}),
+            commandsOf(requestsFrom(before)));
+}
+
+TEST_F(PlatformCompositeMapTest, AMalformedExploreGridSendsNothing) {
+  const mo::CompositeMap read = platform.getCompositeMap();
+  const boost::shared_ptr<mo::GridMapLayer> grid =
+      boost::dynamic_pointer_cast<mo::GridMapLayer>(read.maps()[0]);
+  ASSERT_TRUE(grid);
+  grid->mapData().pop_back();
+  const std::size_t before = fake.requests().size();
+  nubo::testing::expectPlatformException(
+      [&] { platform.setCompositeMap(read, kPose); }, "OperationFailException",
+      "grid cells do not match the dimension of layer explore");
+  // Once the next request is answered, everything sent before it has arrived.
+  fake.answer("getlocalizationquality", Json::Value(5));
+  EXPECT_EQ(5, platform.getLocalizationQuality());
+  EXPECT_EQ((std::vector<std::string>{"getlocalizationquality"}),
             commandsOf(requestsFrom(before)));
 }
 

@@ -34,6 +34,7 @@
 #include "nubo/robot_platforms/corvanta_system_resource_impl.h"
 #include "nubo/robot_platforms/customer_log_receiver.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
+#include "platform_samples_test_support.h"
 #include "sync_helpers.h"
 #include "system_feature_test_support.h"
 #include "thread_count.h"
@@ -191,6 +192,27 @@ TEST(CorvantaCorePlatformConnect, ConnectsOnceAndWorks) {
   EXPECT_EQ(kPose, platform.getPose());
   EXPECT_EQ(1u, fake.connections());
 }
+
+// A port outside 1 to 65535 is refused before any look-up; one inside is
+// tried (nothing listens there: the connection is refused).
+class ConnectPortTest : public ::testing::TestWithParam<platform_samples::PortCase> {};
+
+TEST_P(ConnectPortTest, OnlyPortsOfOneTo65535AreTried) {
+  const platform_samples::PortCase& row = GetParam();
+  FakeController fake;
+  const int port = row.portFor(fake.port());
+  const Thrown thrown = thrownBy([&] { CorvantaCorePlatform::connect(fake.host(), port, 10000); });
+  EXPECT_EQ("ConnectionFailException", thrown.type);
+  EXPECT_EQ(row.inRange
+                ? boost::system::error_code(boost::asio::error::connection_refused).message()
+                : platform_samples::connectRefusalText(port),
+            thrown.message);
+  EXPECT_EQ(0u, fake.connections());
+}
+
+INSTANTIATE_TEST_SUITE_P(CorvantaCorePlatformConnect, ConnectPortTest,
+                         ::testing::ValuesIn(platform_samples::portCases()),
+                         nubo::testing::RowName());
 
 // The connection step reports every failure as one of the two exceptions
 // that connect declares.

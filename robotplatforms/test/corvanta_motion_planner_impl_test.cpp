@@ -17,10 +17,7 @@
 #include "features/motion_planner/sweep_motion_planner.h"
 #include "features/platform_objects.h"
 #include "motion_feature_test_support.h"
-#include "nubo/robot_platforms/corvanta_action_factory.h"
-#include "nubo/robot_platforms/corvanta_location_provider_impl.h"
 #include "nubo/robot_platforms/corvanta_move_action_impl.h"
-#include "nubo/robot_platforms/corvanta_movement_controller.h"
 #include "nubo/robot_platforms/corvanta_motion_planner_impl.h"
 #include "nubo/robot_platforms/corvanta_sweep_action_impl.h"
 #include "nubo/robot_platforms/corvanta_sweep_motion_planner_impl.h"
@@ -433,29 +430,6 @@ TEST(MotionPlannerTest, SweepPlannerNarrowsToTheSweepHandle) {
                   .getImpl());
   EXPECT_FALSE(nubo::core::detail::feature_caster<nubo::features::SweepMotionPlanner>::cast(plain)
                    .getImpl());
-}
-
-// Every object that makes requests refuses to be built without a client,
-// instead of failing on its first request.
-TEST(MotionPlannerTest, ObjectsWithoutClientFailWhenBuilt) {
-  const boost::shared_ptr<CorvantaAsyncClient> none;
-  const std::vector<std::function<void()> > builds = {
-      [none] { CorvantaMotionPlannerImpl planner(none); },
-      [none] { CorvantaSweepMotionPlannerImpl planner(none); },
-      [none] { nubo::robot_platforms::detail::CorvantaLocationProviderImpl provider(none); },
-      [none] { CorvantaMoveActionImpl action(none, 1, "MoveAction"); },
-      [none] { CorvantaSweepActionImpl action(none, 1, "SweepAction"); },
-      [none] { nubo::robot_platforms::CorvantaMovementController controller(none); },
-      [none] {
-        nubo::robot_platforms::detail::CorvantaActionFactory::constructAction(
-            none, MoveActionInfo(0, 1, "", 1));
-      },
-  };
-  for (std::size_t i = 0; i < builds.size(); ++i) {
-    SCOPED_TRACE(i);
-    nubo::testing::expectPlatformException(builds[i], "InvalidArgumentsException",
-                                           "no transport client");
-  }
 }
 
 // An action outlives its planner: it holds the client, and it waits as the

@@ -15,6 +15,7 @@
 
 #include "allocation_watch.h"
 #include "core/laser_point.h"
+#include "fifo.h"
 #include "features/platform_objects_json.h"
 #include "log_capture.h"
 #include "system/serialization/json/json_helpers.h"
@@ -514,6 +515,19 @@ TEST_F(FirmwareImageFileTest, AnImageThatCannotBeReadInFullIsRefusedAndNothingIs
     EXPECT_EQ(0u, thrown.message.find(row.message)) << thrown.message;
     EXPECT_NE(std::string::npos, thrown.message.find(row.file)) << thrown.message;
   }
+  EXPECT_TRUE(transport->calls().empty());
+}
+
+TEST_F(FirmwareImageFileTest, AFifoIsRefusedAtOnceAndNothingIsSent) {
+  const nubo::testing::Fifo fifo(path("image.fifo"));
+  ASSERT_TRUE(fifo.made());
+  CorvantaSystemResourceImpl resource(transport);
+  Thrown thrown;
+  EXPECT_TRUE(fifo.returnsWithin([&] {
+    thrown = thrownBy([&] { resource.startFirmwareUpgrade(fifo.path()); });
+  }));
+  EXPECT_EQ("InvalidArgumentsException", thrown.type);
+  EXPECT_EQ("cannot read the firmware image file " + fifo.path(), thrown.message);
   EXPECT_TRUE(transport->calls().empty());
 }
 

@@ -6,6 +6,7 @@
 // options, actions), with the checks of what comes back.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +128,38 @@ inline void expectGroundPoints(const std::vector<std::pair<double, double> >& ex
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(0.0, got[i].z()) << i;
   }
+}
+
+// Ports at and beyond the edges of 1 to 65535, for both facades' connect: a
+// port outside is refused with ConnectionFailException (connectRefusalText)
+// before anything is looked up or sent, also one that 16 bits would wrap
+// onto the port a peer listens on.
+struct PortCase {
+  std::string name;
+  int port;
+  bool inRange;
+  // The port is added to the peer's own.
+  bool overPeer;
+
+  int portFor(int peerPort) const { return overPeer ? peerPort + port : port; }
+};
+
+inline void PrintTo(const PortCase& row, std::ostream* os) { *os << row.name; }
+
+inline std::vector<PortCase> portCases() {
+  return {
+      {"zero", 0, false, false},
+      {"lowest", 1, true, false},
+      {"highest", 65535, true, false},
+      {"one_beyond_the_highest", 65536, false, false},
+      {"negative", -1, false, false},
+      {"the_controller_port_plus_65536", 1445 + 65536, false, false},
+      {"the_peers_port_plus_65536", 65536, false, true},
+  };
+}
+
+inline std::string connectRefusalText(int port) {
+  return "port " + std::to_string(port) + " is outside 1 to 65535";
 }
 
 }  // namespace platform_samples

@@ -62,7 +62,11 @@ bool FileStream::open(const std::string& path, OpenFileMode mode) {
   path_ = path;
   const char* m = narrowMode(mode);
   if (m == nullptr) return false;
-  return finishOpen_(std::fopen(path.c_str(), m), mode);
+  // A stream read from is a file named by the caller: refused at once unless
+  // it is a regular file, where a FIFO would block the open.
+  return finishOpen_(mode == OpenFileModeRead ? nubo::system::util::file_open_regular(path)
+                                              : std::fopen(path.c_str(), m),
+                     mode);
 }
 
 bool FileStream::open(const std::wstring& path, OpenFileMode mode) {
@@ -70,7 +74,9 @@ bool FileStream::open(const std::wstring& path, OpenFileMode mode) {
   nubo::system::util::wcs_to_utf8(path_, path);
   const wchar_t* m = wideMode(mode);
   if (m == nullptr) return false;
-  return finishOpen_(nubo::system::util::file_open(path, m), mode);
+  return finishOpen_(mode == OpenFileModeRead ? nubo::system::util::file_open_regular(path_)
+                                              : nubo::system::util::file_open(path, m),
+                     mode);
 }
 
 bool FileStream::finishOpen_(std::FILE* file, OpenFileMode mode) {

@@ -19,9 +19,11 @@ public:
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
 
-  // Closes the current file, then opens `path`. Read: existing file, "rb";
-  // Write: create or truncate, "wb"; ReadWrite: existing file, "rb+". Any
-  // other mode, or a failed open, returns false with the stream closed.
+  // Closes the current file, then opens `path`. Read: existing regular file,
+  // "rb" (nubo::system::util::file_open_regular: a FIFO, socket, device or
+  // directory is refused without blocking); Write: create or truncate, "wb";
+  // ReadWrite: existing file, "rb+". Any other mode, or a failed open,
+  // returns false with the stream closed.
   bool open(const std::string& path, OpenFileMode mode);
   // The same for a wide path, which is converted to UTF-8 for the open.
   bool open(const std::wstring& path, OpenFileMode mode);

@@ -32,6 +32,31 @@ struct FileCloser {
   }
 };
 
+// A read-only descriptor of the regular file at `path`; -1 when it cannot be
+// opened or is something else. The file is opened without blocking and its
+// type checked on the descriptor, so that a FIFO (whose open waits for a
+// writer), a socket or a device is refused at once, and no other file can
+// take the checked one's place between the check and the open.
+int open_regular(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // Reads of a regular file block as usual from here on.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // The length of an open file, found by seeking to its end, then rewound.
 // -1 when seeking fails; where off_t is 32 bits, a file of 2 GiB or more
 // fails here with EOVERFLOW.
@@ -48,13 +73,11 @@ long long measure(std::FILE* f) {
 //
 // Only regular files are read: the end position of a directory is no length
 // (on some file systems it is the largest offset there is) and must not size
-// a buffer.
+// a buffer, and a FIFO or device has none at all.
 template <typename Buffer>
 bool read_measured(const std::string& path, Buffer& out) {
-  FileCloser f{std::fopen(path.c_str(), "rb")};
+  FileCloser f{file_open_regular(path)};
   if (f.file == nullptr) return false;
-  struct stat status;
-  if (::fstat(fileno(f.file), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   const long long size = measure(f.file);
   if (size < 0) return false;
   if (static_cast<unsigned long long>(size) > out.max_size()) return false;
@@ -94,10 +117,10 @@ bool write_bytes(const std::string& path, const unsigned char* bytes, std::size_
 // permission bits. With followLinks, a symbolic link at `to` is written
 // through; otherwise the link itself is replaced, as a rename would.
 bool copy_contents(const std::string& from, const std::string& to, bool followLinks) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = open_regular(from);
   if (in < 0) return false;
   struct stat st;
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(in, &st) != 0) {
     ::close(in);
     return false;
   }
@@ -208,10 +231,18 @@ std::FILE* file_open(const std::wstring& path, const std::wstring& mode) {
   return std::fopen(p.c_str(), m.c_str());
 }
 
+std::FILE* file_open_regular(const std::string& path) {
+  const int fd = open_regular(path);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
 std::string temp_dir() { return fs::temp_directory_path().string() + "/"; }
 
 std::int32_t file_size(const std::string& path) {
-  FileCloser f{std::fopen(path.c_str(), "rb")};
+  FileCloser f{file_open_regular(path)};
   if (f.file == nullptr) return -1;
   const long long size = measure(f.file);
   if (size < 0 || size > std::numeric_limits<std::int32_t>::max()) return -1;

@@ -29,7 +29,8 @@ bool dir_create(const std::string& path, bool recursive);
 // whole (nubo::system::io::ReplacingFile): a failed copy leaves `to` as it
 // was, a finished one is on the storage. The copy gets the permission bits of
 // `from`; a symbolic link at `to` is written through. False when both paths
-// simplify to the same text.
+// simplify to the same text, and when `from` is not a regular file (as
+// file_open_regular).
 bool file_copy(const std::string& from, const std::string& to);
 // Renames `from` to `to`, replacing `to`; across file systems it copies, then
 // deletes `from`. True without doing anything when both paths simplify to the
@@ -40,15 +41,23 @@ bool file_del(const std::string& path);
 
 // fopen of the UTF-8 forms of path and mode; null on failure.
 std::FILE* file_open(const std::wstring& path, const std::wstring& mode);
+// The regular file at the path, open for binary reading ("rb"); null when it
+// cannot be opened or is anything else (a directory, a FIFO, a socket, a
+// device). The type is checked without blocking: opening a FIFO for reading
+// would wait for a writer, so every reader of a file named by a caller opens
+// it here.
+std::FILE* file_open_regular(const std::string& path);
 // The system's temporary directory with a '/' appended.
 std::string temp_dir();
 
-// The file's length; -1 when it cannot be opened or measured, and for a file
-// of 2 GiB or more, whose length does not fit.
+// The length of the regular file; -1 when it cannot be opened (as
+// file_open_regular) or measured, and for a file of 2 GiB or more, whose
+// length does not fit.
 std::int32_t file_size(const std::string& path);
 
-// The whole file, up to its first zero byte; empty when the file cannot be
-// opened or fewer bytes than its length can be read.
+// The whole regular file, up to its first zero byte; empty when the file
+// cannot be opened (as file_open_regular) or fewer bytes than its length can
+// be read.
 std::string read_all_text(const std::string& path);
 // The file's lines without carriage returns; a final line feed adds no empty
 // last line.
@@ -58,12 +67,12 @@ std::vector<std::string> read_all_lines(const std::string& path);
 // an empty file and false.
 bool write_all_text(const std::string& path, const std::string& text);
 
-// The whole file; empty when it cannot be opened, is not a regular file, or a
+// The whole file; empty when it cannot be opened (as file_open_regular) or a
 // short read happens.
 std::vector<unsigned char> read_all_bytes(const std::string& path);
 // The whole file into `bytes`, which it replaces. True when every byte of the
 // file was read (an empty file gives true and no bytes); false, with `bytes`
-// empty, when the path is not a regular file (a directory, a device), the
+// empty, when the path is not a regular file (as file_open_regular), the
 // file cannot be opened or measured, does not fit in memory, or fewer bytes
 // than its length can be read. For callers that must tell an empty file from
 // a failed read.

@@ -66,6 +66,19 @@ bool gridCellsMatchDimension(const mo::GridMapLayer& layer) {
   return cells == static_cast<std::uint64_t>(layer.mapData().size());
 }
 
+void checkExploreGrids(const mo::CompositeMap& map) {
+  for (const boost::shared_ptr<mo::MapLayer>& layer : map.maps()) {
+    // The layers setGridMap sends: a grid object under the grid type text.
+    if (!layer || layer->getType() != mo::GridMapLayer::Type) continue;
+    const boost::shared_ptr<mo::GridMapLayer> grid =
+        boost::dynamic_pointer_cast<mo::GridMapLayer>(layer);
+    if (grid && grid->getUsage() == "explore" && !gridCellsMatchDimension(*grid)) {
+      throw OperationFailException("grid cells do not match the dimension of layer " +
+                                   layerText(*grid));
+    }
+  }
+}
+
 lp::Map exploreMapOf(const mo::GridMapLayer& layer) {
   lp::BitmapMap map = lp::BitmapMap::createMap();
   const float x = static_cast<float>(layer.getOrigin().x());

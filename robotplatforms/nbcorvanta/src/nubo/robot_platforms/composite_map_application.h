@@ -18,8 +18,7 @@
 // barrier: it returns once the robot has answered a request sent after all
 // of the application's requests. The layers, by type text and usage:
 //   grid "explore"            the explore map (kind 0), its geometry from
-//                             the layer's fields; a layer whose cell count
-//                             is not its width x height is skipped
+//                             the layer's fields
 //   line "virtual_walls"      clear the walls, then add the layer's lines
 //   line "virtual_tracks"     clear the tracks, then add the layer's lines
 //   points "pointsmap"        the UWB points map (kind 20, partial)
@@ -29,6 +28,9 @@
 // number its name starts with, as atoi reads it, clamped to the int range.
 //
 // Failures (nothing applied before one is undone):
+// - an explore grid whose cell count is not its width x height cannot be
+//   applied: OperationFailException naming the layer, found before anything
+//   is sent, so that the robot receives no part of such a map;
 // - the robot refuses the pose: OperationFailException "set pose refused",
 //   nothing else is sent;
 // - the robot refuses the explore grid (setMap false) or the walls (addWalls
@@ -102,6 +104,10 @@ std::vector<nubo::core::Line> robotLinesOf(
 // Whether the layer holds exactly width x height cells.
 bool gridCellsMatchDimension(const nubo::robot_platforms::objects::GridMapLayer& layer);
 
+// OperationFailException naming the first explore grid of the map whose
+// cells do not match its dimension; nothing for a map without one.
+void checkExploreGrids(const nubo::robot_platforms::objects::CompositeMap& map);
+
 // The explore map of a grid layer: position, dimension, resolution, area
 // and a copy of the cells.
 nubo::features::location_provider::Map exploreMapOf(
@@ -130,6 +136,7 @@ void waitingUntilDone(P* platform);
 // The entry point: see the top of this file.
 template <class P>
 void setCompositeMap(P* platform, const objects::CompositeMap& map, const nubo::core::Pose& pose) {
+  detail::checkExploreGrids(map);
   if (!platform->setPose(pose)) {
     throw OperationFailException("set pose refused");
   }
@@ -155,7 +162,7 @@ template <class P>
 void setGridMap(P* platform, boost::shared_ptr<objects::MapLayer> layer) {
   const boost::shared_ptr<objects::GridMapLayer> grid =
       boost::dynamic_pointer_cast<objects::GridMapLayer>(layer);
-  if (!grid || grid->getUsage() != "explore" || !detail::gridCellsMatchDimension(*grid)) {
+  if (!grid || grid->getUsage() != "explore") {
     return;
   }
   if (!platform->setMap(detail::exploreMapOf(*grid),

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/error_handler.h"
+#include "nubo/robot_platforms/corvanta_request_timing.h"
 #include "system/util/async_synchronizer.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
@@ -19,7 +20,7 @@ typedef Callback<bool>::type FlagCallback;
 
 CorvantaArtifactProviderImpl::CorvantaArtifactProviderImpl(
     boost::shared_ptr<CorvantaAsyncClient> client, int timeoutMs)
-    : client_(std::move(client)), timeoutMs_(timeoutMs) {}
+    : client_(checkedClient(std::move(client))), timeoutMs_(timeoutMs) {}
 
 CorvantaArtifactProviderImpl::~CorvantaArtifactProviderImpl() {}
 

@@ -30,7 +30,8 @@ public:
   // How long each request is awaited, in milliseconds.
   static constexpr int kRequestTimeoutMs = 30000;
 
-  // Keeps the client; sends nothing.
+  // Keeps the client; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   explicit CorvantaArtifactProviderImpl(boost::shared_ptr<CorvantaAsyncClient> client,
                                         int timeoutMs = kRequestTimeoutMs);
   ~CorvantaArtifactProviderImpl() override;

@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "nubo/robot_platforms/composite_map_application.h"
+#include "nubo/robot_platforms/connect_port.h"
 #include "nubo/robot_platforms/corvanta_core_platform_impl.h"
 #include "nubo/robot_platforms/objects/composite_map_getter.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
@@ -27,6 +28,7 @@ CorvantaCorePlatform::~CorvantaCorePlatform() {}
 
 CorvantaCorePlatform CorvantaCorePlatform::connect(const std::string& host, int port,
                                                    int timeoutMs) {
+  detail::checkConnectPort(port);
   // On failure the exception unwinds past `impl`, which takes the features
   // and the client with it.
   const boost::shared_ptr<detail::CorvantaCorePlatformImpl> impl =

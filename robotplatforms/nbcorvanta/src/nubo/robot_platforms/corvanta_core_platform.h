@@ -77,7 +77,8 @@ public:
   // ConnectionTimeOutException "connection timeout" when it takes longer;
   // ConnectionFailException for every other failure (a refused or
   // unreachable endpoint, a name that does not resolve: with the error's
-  // text). A failed connect leaves nothing behind.
+  // text; a port outside 1 to 65535 before anything is looked up). A failed
+  // connect leaves nothing behind.
   static CorvantaCorePlatform connect(const std::string& host, int port, int timeoutMs);
 
   // "2.6.6_rtm"; also on an empty facade.

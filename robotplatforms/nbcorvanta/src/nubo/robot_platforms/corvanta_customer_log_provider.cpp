@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/error_handler.h"
+#include "nubo/robot_platforms/corvanta_request_timing.h"
 #include "nubo/robot_platforms/service_envelope.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/util/async_synchronizer.h"
@@ -17,7 +18,7 @@ using detail::CorvantaErrorHandler;
 
 CorvantaCustomerLogProvider::CorvantaCustomerLogProvider(
     boost::shared_ptr<CorvantaAsyncClient> client, int timeoutMs)
-    : client_(std::move(client)), timeoutMs_(timeoutMs) {}
+    : client_(detail::checkedClient(std::move(client))), timeoutMs_(timeoutMs) {}
 
 clm::ResultCode CorvantaCustomerLogProvider::customerLogRequest(const std::string& command,
                                                                 const Json::Value& args,

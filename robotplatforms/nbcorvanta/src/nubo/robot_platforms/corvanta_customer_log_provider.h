@@ -27,6 +27,8 @@ public:
   // How long each request is awaited, in milliseconds.
   static constexpr int kRequestTimeoutMs = 30000;
 
+  // Keeps the client; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   explicit CorvantaCustomerLogProvider(boost::shared_ptr<detail::CorvantaAsyncClient> client,
                                        int timeoutMs = kRequestTimeoutMs);
 

@@ -4,6 +4,7 @@
 
 #include "core/error_handler.h"
 #include "core/exceptions.h"
+#include "nubo/robot_platforms/corvanta_request_timing.h"
 #include "system/util/async_synchronizer.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
@@ -13,7 +14,7 @@ using nubo::system::util::awaitFor;
 
 CorvantaImpactSensorImpl::CorvantaImpactSensorImpl(boost::shared_ptr<CorvantaAsyncClient> client,
                                                    int timeoutMs)
-    : client_(std::move(client)), timeoutMs_(timeoutMs) {}
+    : client_(checkedClient(std::move(client))), timeoutMs_(timeoutMs) {}
 
 CorvantaImpactSensorImpl::~CorvantaImpactSensorImpl() {}
 

@@ -31,7 +31,8 @@ public:
   // How long each request is awaited, in milliseconds.
   static constexpr int kRequestTimeoutMs = 30000;
 
-  // Keeps the client; sends nothing.
+  // Keeps the client; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   explicit CorvantaImpactSensorImpl(boost::shared_ptr<CorvantaAsyncClient> client,
                                     int timeoutMs = kRequestTimeoutMs);
   ~CorvantaImpactSensorImpl() override;

@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include "core/error_handler.h"
+#include "nubo/robot_platforms/corvanta_request_timing.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/util/async_synchronizer.h"
 
@@ -31,7 +32,7 @@ auto convertFigure(const Json::Value& figure, Convert convert) -> decltype(conve
 
 CorvantaStatisticsProviderImpl::CorvantaStatisticsProviderImpl(
     boost::shared_ptr<CorvantaAsyncClient> client, int timeoutMs)
-    : client_(std::move(client)), timeoutMs_(timeoutMs) {}
+    : client_(checkedClient(std::move(client))), timeoutMs_(timeoutMs) {}
 
 CorvantaStatisticsProviderImpl::~CorvantaStatisticsProviderImpl() {}
 

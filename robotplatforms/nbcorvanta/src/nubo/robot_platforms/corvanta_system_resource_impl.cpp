@@ -5,6 +5,7 @@
 #include "algorithm/depth_frame_projection.h"
 #include "core/error_handler.h"
 #include "core/exceptions.h"
+#include "nubo/robot_platforms/corvanta_request_timing.h"
 #include "nubo/robot_platforms/depth_camera_scan_thinning.h"
 #include "system/message/message_forms.h"
 #include "system/util/async_synchronizer.h"
@@ -58,7 +59,7 @@ CorvantaSystemResourceImpl::CorvantaSystemResourceImpl(ClientPtr client, int tim
       depthConfigRead_(false),
       landmarkMode_(false),
       clock_(&monotonicMilliseconds),
-      client_(std::move(client)),
+      client_(checkedClient(std::move(client))),
       timeoutMs_(timeoutMs) {}
 
 CorvantaSystemResourceImpl::~CorvantaSystemResourceImpl() {}

@@ -60,7 +60,8 @@ public:
   // The milliseconds of a monotonic clock.
   typedef boost::function<std::uint64_t()> Clock;
 
-  // Keeps the client; sends nothing.
+  // Keeps the client; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   explicit CorvantaSystemResourceImpl(boost::shared_ptr<CorvantaAsyncClient> client,
                                       int timeoutMs = kRequestTimeoutMs);
   ~CorvantaSystemResourceImpl() override;

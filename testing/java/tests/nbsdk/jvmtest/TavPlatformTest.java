@@ -154,7 +154,7 @@ public class TavPlatformTest {
 
   @Test
   public void anyOtherPortChoosesTheAgentWithoutTraffic() throws Exception {
-    for (int port : new int[] {1446, 0, -1}) {
+    for (int port : new int[] {1446, 1, 65535}) {
       CorvantaTavPlatform platform = new CorvantaTavPlatform();
       platform.nativeConnect(SILENT_HOST, port);
       assertNotEquals(0, Expect.pointer(platform));

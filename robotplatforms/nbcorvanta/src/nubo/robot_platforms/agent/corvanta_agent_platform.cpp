@@ -7,6 +7,7 @@
 #include "nubo/robot_platforms/agent/corvanta_agent_platform_impl.h"
 #include "nubo/robot_platforms/agent/corvanta_https_client.h"
 #include "nubo/robot_platforms/composite_map_application.h"
+#include "nubo/robot_platforms/connect_port.h"
 #include "nubo/robot_platforms/objects/composite_map_getter.h"
 #include "system/util/async_synchronizer.h"
 #include "system/util/log_scope.h"
@@ -52,6 +53,7 @@ CorvantaAgentPlatform& CorvantaAgentPlatform::operator=(const CorvantaAgentPlatf
 CorvantaAgentPlatform::~CorvantaAgentPlatform() {}
 
 CorvantaAgentPlatform CorvantaAgentPlatform::connect(const std::string& host, int port) {
+  detail::checkConnectPort(port);
   // On failure the exception unwinds past `impl`, which takes the features
   // and the client with it.
   const boost::shared_ptr<detail::CorvantaAgentPlatformImpl> impl =

@@ -87,8 +87,9 @@ public:
   ~CorvantaAgentPlatform();
 
   // A platform for the agent at host:port, its transfer worker running.
-  // Sends nothing and waits for nothing; throws only when the platform
-  // cannot be built or its worker cannot start.
+  // Sends nothing and waits for nothing; throws only for a port outside 1 to
+  // 65535 (ConnectionFailException, before anything is built), or when the
+  // platform cannot be built or its worker cannot start.
   static CorvantaAgentPlatform connect(const std::string& host, int port);
 
   // "2.6.6_rtm"; also on an empty or disconnected facade.

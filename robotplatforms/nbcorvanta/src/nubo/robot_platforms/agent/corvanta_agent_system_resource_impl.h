@@ -25,7 +25,8 @@ namespace nubo { namespace robot_platforms { namespace detail {
 // No state of its own, no lock; every call waits on the calling thread.
 class CorvantaAgentSystemResourceImpl : public CorvantaSystemResourceImpl {
 public:
-  // Keeps the client; sends nothing.
+  // Keeps the client; sends nothing. An empty client pointer:
+  // InvalidArgumentsException "no transport client".
   explicit CorvantaAgentSystemResourceImpl(boost::shared_ptr<CorvantaAsyncClient> client,
                                            int timeoutMs = kRequestTimeoutMs);
   ~CorvantaAgentSystemResourceImpl() override;
