@@ -474,6 +474,12 @@ TEST_F(CustomerLogReceiverTest, InitFailsWhileTheServiceStops) {
   EXPECT_EQ((std::vector<long long>{41}), service.starts());
 }
 
+TEST(CustomerLogReceiverConstruction, AReceiverNeedsAProvider) {
+  const Thrown thrown = thrownBy([] { CustomerLogReceiver receiver(nullptr); });
+  EXPECT_EQ("InvalidArgumentsException", thrown.type);
+  EXPECT_EQ("no customer log provider", thrown.message);
+}
+
 // ---------------------------------------------------------------------------
 // Over the controller client
 

@@ -3,6 +3,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/exceptions.h"
+
 namespace nubo { namespace robot_platforms {
 
 namespace clm = customer_log_message;
@@ -14,7 +16,15 @@ const char* const kCustomerLogSource = "nb.log.customer";
 }  // namespace
 
 CustomerLogReceiver::CustomerLogReceiver(boost::shared_ptr<CorvantaCustomerLogProvider> provider)
-    : provider_(std::move(provider)), initialized_(false) {}
+    : provider_(std::move(provider)), initialized_(false) {
+  // A receiver over no provider would fail on its first read, far from the
+  // mistake: refuse it here.
+  if (!provider_) {
+    InvalidArgumentsException error("no customer log provider");
+    error.Init(__FILE__, __func__, __LINE__);
+    throw error;
+  }
+}
 
 clm::ResultCode CustomerLogReceiver::init(const CustomerLogReceiverInitArg& arg) {
   initialized_ = false;

@@ -39,6 +39,7 @@ struct CustomerLogReceiverInitArg {
 // before init. One receiver is used by one thread at a time.
 class CustomerLogReceiver {
 public:
+  // InvalidArgumentsException "no customer log provider" for an empty pointer.
   explicit CustomerLogReceiver(boost::shared_ptr<CorvantaCustomerLogProvider> provider);
 
   // A new receiver over a new provider on the platform's client; an empty
