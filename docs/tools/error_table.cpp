@@ -27,6 +27,7 @@
 #include "core/error_code.h"
 #include "core/error_handler.h"
 #include "core/exceptions.h"
+#include "exception_capture.h"
 #include "nubo/robot_platforms/corvanta_request_timing.h"
 #include "system/exception_base.h"
 
@@ -39,14 +40,7 @@ using rp::detail::CorvantaErrorHandler;
 // every HTTP status.
 const int kLastValue = 999;
 
-std::exception_ptr thrownBy(const std::function<void()>& raise) {
-  try {
-    raise();
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
+using nubo::testing::exceptionThrownBy;
 
 // The C++ class and message of an exception.
 void describe(const std::exception_ptr& error, std::string& cxxClass, std::string& message) {
@@ -77,12 +71,12 @@ void row(const char* kind, const std::string& key, const std::exception_ptr& err
 }
 
 void row(const char* kind, const std::string& key, const std::function<void()>& raise) {
-  const std::exception_ptr error = thrownBy(raise);
+  const std::exception_ptr error = exceptionThrownBy(raise);
   row(kind, key, error, nubo::jni::javaExceptionFor(error));
 }
 
 std::exception_ptr forCode(int value) {
-  return thrownBy([value] {
+  return exceptionThrownBy([value] {
     CorvantaErrorHandler::handle(boost::system::error_code(value, rp::corvanta::error_category()));
   });
 }
@@ -123,9 +117,9 @@ int main() {
 
   const char* const native = "<the native's JNI name>";
   const std::exception_ptr standard =
-      thrownBy([] { throw std::runtime_error("<its what() text>"); });
+      exceptionThrownBy([] { throw std::runtime_error("<its what() text>"); });
   row("file", "standard", standard, nubo::jni::javaFileNativeExceptionFor(standard, native));
-  const std::exception_ptr unknown = thrownBy([] { throw 0; });
+  const std::exception_ptr unknown = exceptionThrownBy([] { throw 0; });
   row("file", "unknown", unknown, nubo::jni::javaFileNativeExceptionFor(unknown, native));
   return 0;
 }
