@@ -366,15 +366,22 @@ class Implementations:
             for m in re.finditer(r"\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:\w+::)*(\w+)", blank):
                 self.parents[m.group(1)] = m.group(2)
             for m in re.finditer(r"^[^\n;]*?\b(\w+)::(\w+)\s*\(", blank, re.M):
-                try:
-                    close = matching(blank, m.end() - 1)
-                except Failure:
-                    continue
-                tail = re.match(r"\s*(const\s*)?\{", blank[close:])
-                if tail:
-                    brace = close + tail.end() - 1
-                    self.bodies.setdefault((m.group(1), m.group(2)), []).append(
-                        blank[brace : matching(blank, brace)])
+                self._definition(blank, m.group(1), m.group(2), m.end() - 1)
+            # Operations defined in the class body.
+            for m in re.finditer(r"\bclass\s+(\w+)\b[^;{]*\{", blank):
+                body_end = matching(blank, m.end() - 1)
+                for d in re.finditer(r"\b(\w+)\s*\(", blank[m.end() : body_end]):
+                    self._definition(blank, m.group(1), d.group(1), m.end() + d.end() - 1)
+
+    def _definition(self, blank, cls, name, open_paren):
+        try:
+            close = matching(blank, open_paren)
+        except Failure:
+            return
+        tail = re.match(r"\s*(const\s*)?(override\s*)?(noexcept\s*)?\{", blank[close:])
+        if tail:
+            brace = close + tail.end() - 1
+            self.bodies.setdefault((cls, name), []).append(blank[brace : matching(blank, brace)])
 
     def derived(self, base):
         out = []
@@ -388,18 +395,31 @@ class Implementations:
         return out
 
     def client_operations(self, handle_class, operation):
+        """(client operations started, whether the operation may make a
+        request): None for the second when no definition was found. The
+        definitions are those of the classes derived from `<class>Impl`,
+        or else of the class itself, with the class's own operations they
+        call."""
         found = set()
-        for cls in self.derived(handle_class + "Impl"):
+        bodies = []
+        for cls in self.derived(handle_class + "Impl") or [handle_class]:
             todo, seen = [operation], set()
             while todo:
                 name = todo.pop()
                 seen.add(name)
                 for body in self.bodies.get((cls, name), []):
-                    found.update(re.findall(r"->\s*(async\w+)\s*\(", body))
-                    # The class's own operations that it calls.
-                    todo.extend(c for c in re.findall(r"\b(\w+)\s*\(\s*\)", body)
+                    bodies.append(body)
+                    todo.extend(c for c in re.findall(r"\b(\w+)\s*\(", body)
                                 if (cls, c) in self.bodies and c not in seen)
-        return found
+        for body in bodies:
+            found.update(re.findall(r"->\s*(async\w+)\s*\(", body))
+        if not bodies:
+            return found, None
+        # A request goes out through the client, or through a provider the
+        # class holds.
+        sends = any(re.search(r"\b\w*(?:[Cc]lient|[Pp]rovider)\w*\s*->\s*\w+\s*\(", body)
+                    for body in bodies)
+        return found, bool(found) or sends
 
 
 # ---- Errors ---------------------------------------------------------------------------
@@ -527,8 +547,8 @@ def natives_section(root, sources, library_natives, cxx_to_java):
             java = "%s%s(%s)" % ("static " if static else "", method, ", ".join(shown))
 
             operations = cxx_operations(sources, symbol, classes)
-            controller, agent = requests_of(operations, tables, implementations, generic)
-            raised = raises(body, bool(controller or agent), cxx_to_java)
+            controller, agent, may_send = requests_of(operations, tables, implementations, generic)
+            raised = raises(body, may_send, cxx_to_java)
             out.append("| `%s` | %s | %s | %s | %s |" % (
                 java, ", ".join("`%s::%s`" % o for o in operations) or "",
                 ", ".join("`%s`" % c for c in sorted(controller)) or "",
@@ -586,24 +606,32 @@ def cxx_operations(sources, symbol, classes):
         if cls and cls in classes and m.group(2) not in ("getImpl", "get", "reset", "release"):
             add(cls, m.group(2))
     for m in re.finditer(r"\b(\w+)::(\w+)\s*\(", own):
-        if m.group(1) in classes and m.group(1) not in FACADES and m.group(2)[0].islower():
+        if (m.group(1) in classes or m.group(1) in FACADES) and m.group(2)[0].islower():
             add(m.group(1), m.group(2))
     return operations
 
 
 def requests_of(operations, tables, implementations, generic):
-    """The controller commands and the agent requests of the operations."""
+    """The controller commands and the agent requests of the operations,
+    and whether the native may make a request: true when an operation sends
+    one, or when nothing shows that it does not (a facade operation without
+    rows, a class whose definitions are not found)."""
     sent = {"controller": set(), "agent": set()}
+    may_send = False
     for cls, op in operations:
         if cls in FACADES:
-            sent[FACADES[cls]].update(tables[("facade", FACADES[cls])].get(op, set()))
+            table = tables[("facade", FACADES[cls])]
+            sent[FACADES[cls]].update(table.get(op, set()))
+            may_send = may_send or op not in table or bool(table[op])
             continue
-        for client_op in implementations.client_operations(cls, op):
+        client_ops, sends = implementations.client_operations(cls, op)
+        may_send = may_send or sends is None or sends
+        for client_op in client_ops:
             if client_op in generic:
                 continue
             for side in sent:
                 sent[side].update(tables[("client", side)].get(client_op, set()))
-    return sent["controller"], sent["agent"]
+    return sent["controller"], sent["agent"], may_send
 
 
 def raises(body, requests, cxx_to_java):
