@@ -9,8 +9,10 @@ declaration of the error enum. The natives come from the JNI entry points
 that LIB exports (read with NM), each found in the sources under jni/ for its
 parameters, the C++ operations it calls and the Java exceptions it raises
 itself; the controller command and the REST path of an operation come from
-the tables of the platform facades' operation tests under robotplatforms/test
-(every facade operation with the request it must send).
+the request tables of the tests under robotplatforms/test: the platform
+facades' operation tables (every facade operation with the request it must
+send) and, for the operations of actions, the clients' command tables
+reached through the implementation classes.
 
 Each table is written between its markers in FILE, the text around them is
 left as it is. With --check nothing is written: the script fails, showing
