@@ -69,5 +69,11 @@ function(nbsdk_add_jvm_tests)
       FAIL_REGULAR_EXPRESSION "WARNING in native method;WARNING: JNI local refs"
       TIMEOUT 300
       ENVIRONMENT "${ARG_ENVIRONMENT}")
+    if(CMAKE_CROSSCOMPILING)
+      # An emulated JVM keeps about two cores busy (the translated VM and
+      # its compiler and collector threads): ctest counts them, so the tests
+      # beside it keep their share of the machine.
+      set_property(TEST jvm.${class} PROPERTY PROCESSORS 2)
+    endif()
   endforeach()
 endfunction()
