@@ -8,7 +8,8 @@
 # every target and jni_md.h picks the widths from the compiler (jlong is
 # long long on 32-bit ARM). Only the headers are needed, since the library
 # is loaded by a running VM and links no JVM library; the JVM component is
-# therefore optional (there is no ARM JVM for the cross build).
+# therefore optional (the JVM tests of the cross build run the target's own
+# JVM, cmake/nbsdk_java.cmake).
 if(ANDROID)
   find_package(JNI REQUIRED)
 else()

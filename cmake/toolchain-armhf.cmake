@@ -25,3 +25,7 @@ set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/include/x86_64-linux-gnu)
 # thread or fork then crash.)
 find_program(NBSDK_QEMU_ARM qemu-arm REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${NBSDK_QEMU_ARM})
+
+# The target's JVM, for the JVM tests (Debian's openjdk-17-jre-headless:armhf
+# beside the host's JDK): cmake/nbsdk_java.cmake runs it under the emulator.
+set(NBSDK_TARGET_JAVA_HOME /usr/lib/jvm/java-17-openjdk-armhf)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/exceptions.h"
+#include "exception_capture.h"
 #include "marshal/marshal.h"
 #include "system/exception_base.h"
 
@@ -18,6 +19,7 @@ namespace rp = nubo::robot_platforms;
 using nubo::jni::javaExceptionFor;
 using nubo::jni::JavaExceptionSpec;
 using nubo::jni::javaFileNativeExceptionFor;
+using nubo::testing::exceptionThrownBy;
 
 struct TableRow {
   const char* name;
@@ -27,15 +29,6 @@ struct TableRow {
 };
 
 void PrintTo(const TableRow& row, std::ostream* os) { *os << row.name; }
-
-std::exception_ptr captured(const std::function<void()>& raise) {
-  try {
-    raise();
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
 
 #define PLATFORM_ROW(Native, JavaName, Text)                                                      \
   TableRow {                                                                                      \
@@ -47,7 +40,7 @@ std::exception_ptr captured(const std::function<void()>& raise) {
 class ExceptionTable : public ::testing::TestWithParam<TableRow> {};
 
 TEST_P(ExceptionTable, GivesTheJavaClassAndText) {
-  const JavaExceptionSpec java = javaExceptionFor(captured(GetParam().raise));
+  const JavaExceptionSpec java = javaExceptionFor(exceptionThrownBy(GetParam().raise));
   EXPECT_EQ(GetParam().javaClass, java.className);
   EXPECT_EQ(GetParam().text, java.message);
 }
@@ -94,14 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileNativeExceptionTable, StandardExceptionsGiveTheirWhatText) {
   const JavaExceptionSpec java = javaFileNativeExceptionFor(
-      captured([] { throw rp::OperationFailException("no map"); }), "native");
+      exceptionThrownBy([] { throw rp::OperationFailException("no map"); }), "native");
   EXPECT_EQ("com/brenwix/corvanta/exceptions/CxxStdException", java.className);
   EXPECT_EQ(": OperationFailException: no map", java.message);
 }
 
 TEST(FileNativeExceptionTable, OthersGiveJavaLangExceptionWithTheNativeName) {
   const JavaExceptionSpec java = javaFileNativeExceptionFor(
-      captured([] { throw 1; }), "Java_com_brenwix_corvanta_tav_CompositeMapHelper_saveFile");
+      exceptionThrownBy([] { throw 1; }), "Java_com_brenwix_corvanta_tav_CompositeMapHelper_saveFile");
   EXPECT_EQ("java/lang/Exception", java.className);
   EXPECT_EQ("Java_com_brenwix_corvanta_tav_CompositeMapHelper_saveFile", java.message);
 }
