@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -347,6 +348,8 @@ struct CountCase {
   std::size_t values;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<CountCase> countCases() {
   return {
       {"Empty", "", 0},
@@ -429,6 +432,8 @@ struct MemberCase {
   bool found;
   std::string value;  // its text, when found
 };
+
+void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<MemberCase> memberCases() {
   return {

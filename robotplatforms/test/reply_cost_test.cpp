@@ -50,18 +50,31 @@ typedef std::chrono::steady_clock Clock;
 const std::size_t kReplyBytes = 60u << 20;
 const std::size_t kMiB = 1u << 20;
 
-// The bounds, generous for the sanitizer and emulator legs: the reply is
-// refused within 2 s of its last byte natively (some 0.1 s in fact), and
-// costs at most 256 MiB beyond what the client held before it.
-const std::chrono::milliseconds kFailsWithin(5000);
-const std::size_t kCostsAtMost = 256u * kMiB;
-// Under a sanitizer the resident figures hold its shadow memory and the
-// quarantine of freed blocks: there they are reported, not bounded.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The bounds: natively the reply is refused within 2 s of its last byte
+// (some 0.1 s in fact) and a disconnect meanwhile returns within 1 s; the
+// sanitizer and emulator legs are given more (the thread sanitizer's
+// instrumented byte loops take some 8 s for the controller's reply). The
+// reply costs at most 256 MiB beyond what the client held before it; under
+// a sanitizer the resident figures hold its shadow memory and the
+// quarantine of freed blocks, so there they are reported, not bounded.
+#if defined(__SANITIZE_THREAD__)
+const std::chrono::milliseconds kFailsWithin(60000);
+const std::chrono::milliseconds kDisconnectsWithin(5000);
 const bool kMemoryIsBounded = false;
+#elif defined(__SANITIZE_ADDRESS__)
+const std::chrono::milliseconds kFailsWithin(10000);
+const std::chrono::milliseconds kDisconnectsWithin(5000);
+const bool kMemoryIsBounded = false;
+#elif defined(__arm__)  // under qemu-arm
+const std::chrono::milliseconds kFailsWithin(10000);
+const std::chrono::milliseconds kDisconnectsWithin(5000);
+const bool kMemoryIsBounded = true;
 #else
+const std::chrono::milliseconds kFailsWithin(2000);
+const std::chrono::milliseconds kDisconnectsWithin(1000);
 const bool kMemoryIsBounded = true;
 #endif
+const std::size_t kCostsAtMost = 256u * kMiB;
 
 // `head`, then "[0,0,...,0]" making the whole kReplyBytes long, then `tail`.
 std::string zerosReply(const std::string& head, const std::string& tail) {
@@ -271,7 +284,7 @@ TEST(ReplyCost, AgentDisconnectWhileSuchAReplyIsDecodedReturnsAtOnce) {
   std::cout << "disconnect took "
             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms"
             << std::endl;
-  EXPECT_LT(took, std::chrono::seconds(1));
+  EXPECT_LT(took, kDisconnectsWithin);
   // Refused, or ended by the disconnect if it came first.
   EXPECT_TRUE(thrown.type == "ParseInvalidException" || thrown.type == "ConnectionFailException")
       << thrown.type << ": " << thrown.message;
