@@ -36,6 +36,10 @@
 //   lines of every complete block without their CR LF; a block beyond the
 //   limit fails it, holding no bytes and keeping what the blocks before
 //   gave;
+// - a body is parsed with the value limit of the guarded parse, lowered to
+//   nbfuzz::kFuzzJsonValueLimit so that small inputs reach it: a body of
+//   more values is parse invalid like text that is no JSON (and the count
+//   is never below the values the reader builds);
 // - nothing is allocated far beyond the input's size.
 
 #include <cerrno>
@@ -58,6 +62,7 @@
 #include "nubo/robot_platforms/agent/response_handler.h"
 #include "nubo/robot_platforms/agent/rest_serializer.h"
 #include "nubo/robot_platforms/agent/scheduled_task.h"
+#include "system/serialization/json/json_helpers.h"
 #include "system/io/memory_write_stream.h"
 #include "system/util/https_response_head.h"
 
@@ -527,10 +532,12 @@ void checkHead(const std::string& stream, std::uint8_t choice) {
 
 void decodeAsEveryResultType(const error_code& transport, const std::string& line,
                              const Bytes& body) {
+  // The product parses with its value limit (lowered at start-up): a body
+  // beyond it counts as no JSON.
   Json::Value parsed;
   const char* text = reinterpret_cast<const char*>(body.data());
   const Json::Value* document =
-      !body.empty() && nbfuzz::parseWireJson(text, text + body.size(), parsed) ? &parsed : nullptr;
+      !body.empty() && nbfuzz::modelWireJson(text, text + body.size(), parsed) ? &parsed : nullptr;
   decodeResultless(transport, line, body);
   decodeAsMap(transport, line, body);
   NBFUZZ_DECODE(bool);
@@ -575,6 +582,11 @@ void decodeAsEveryResultType(const error_code& transport, const std::string& lin
 #undef NBFUZZ_DECODE
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  nubo::system::serialization::json::setJsonValueLimit(nbfuzz::kFuzzJsonValueLimit);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const nbfuzz::AllocationLimit allocations(size);

@@ -4,6 +4,11 @@
 // reply envelope ("request_id", "result"), given its result code, and its
 // body is decoded as every result type a transport operation can ask for.
 //
+// Each frame is parsed as the connection parses it (json::parseJson, with
+// its value limit lowered to nbfuzz::kFuzzJsonValueLimit so that small
+// inputs reach it); a frame beyond the limit is not parsed, and the request
+// its text names is completed instead.
+//
 // Every accepted reply is matched against a pending table of eight requests,
 // as the connection matches it: identifiers from 0 to 127, or across the wrap
 // at 2^32, half of them written at once and half when the first frame
@@ -18,6 +23,10 @@
 //   gives, up to the first frame beyond the limit; the cutter refuses the
 //   stream exactly when such a frame exists, and never buffers more than the
 //   limit plus a partial terminator;
+// - the value count of a frame is never below the values the reader builds
+//   for it; the parse gives the reader's document exactly for the frames
+//   within the limit, and reading the id of a refused frame finds a plain
+//   unsigned top-level "request_id" (unless an escape may spell its name);
 // - nothing on the path throws: not the envelope reader, not the result code,
 //   not a decoder (a body that does not decode is error 9, parse invalid);
 // - an envelope read back from its own written form, or from its compact
@@ -59,6 +68,7 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_message.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_pending_table.h"
 #include "nubo/robot_platforms/tcp/response_handler.h"
+#include "system/serialization/json/json_helpers.h"
 
 namespace {
 
@@ -463,10 +473,47 @@ private:
   std::set<std::uint32_t> unsent_;                  // pending, not yet written
 };
 
+// A frame of more values than the parse takes: the request its text names
+// is taken out and completed (with parse invalid), as the connection does.
+void handleRefused(const std::string& frame, const Json::Value* document, Matching& matching) {
+  unsigned int id = 0;
+  bool named = false;
+  try {
+    named = nubo::robot_platforms::detail::readRequestIdOfText(frame, id);
+  } catch (...) {
+    nbfuzz::fail(__FILE__, __LINE__,
+                 "reading the id of a refused reply threw " + nbfuzz::describeCurrentException());
+  }
+  // A plain unsigned "request_id" of a document read whole is found, unless
+  // an escape may spell a name.
+  const Json::Value* member =
+      document == nullptr ? nullptr : nbfuzz::findMember(*document, "request_id");
+  if (member != nullptr && member->isIntegral() && member->isUInt() &&
+      frame.find('\\') == std::string::npos) {
+    FUZZ_CHECK(named && id == member->asUInt(), "the id of a refused reply was not read");
+  }
+  if (named) matching.reply(id);
+}
+
 void handleFrame(const std::string& frame, Matching& matching) {
   matching.nextFrame();
+  const char* const begin = frame.data();
+  const char* const end = begin + frame.size();
+  Json::Value document;
+  const bool modelled = nbfuzz::modelWireJson(begin, end, document);
   Json::Value reply;
-  if (!nbfuzz::parseWireJson(frame.data(), frame.data() + frame.size(), reply)) return;
+  const bool parsed = json::parseJson(begin, end, reply);
+  FUZZ_CHECK(parsed == modelled, parsed ? "a frame beyond the limit or no JSON was parsed"
+                                        : "a frame within the limit was not parsed");
+  if (!parsed) {
+    if (!json::withinJsonValueLimit(begin, end)) {
+      Json::Value readable;
+      const bool read = nbfuzz::parseWireJson(begin, end, readable);
+      handleRefused(frame, read ? &readable : nullptr, matching);
+    }
+    return;
+  }
+  FUZZ_CHECK(nbfuzz::sameJson(reply, document), "the parse gave another document than the reader");
   checkRequestForm(reply);
 
   ResponsePtr response;
@@ -489,6 +536,11 @@ void handleFrame(const std::string& frame, Matching& matching) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  json::setJsonValueLimit(nbfuzz::kFuzzJsonValueLimit);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const nbfuzz::AllocationLimit allocations(size);

@@ -2,10 +2,15 @@
 #define NBSDK_FUZZ_JSON_SUPPORT_H
 
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <string>
 
 #include <json/json.h>
+
+#include "fuzz_support.h"
+#include "json_value_limit.h"
+#include "system/serialization/json/json_helpers.h"
 
 namespace nbfuzz {
 
@@ -19,6 +24,38 @@ inline bool parseWireJson(const char* begin, const char* end, Json::Value& value
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// The value limit of the guarded parse while fuzzing: set by the reply
+// targets at start-up so that inputs within the fuzzer's reach (64 KiB) meet
+// it; the product's limit of a million values would take megabytes.
+const std::size_t kFuzzJsonValueLimit = 256;
+
+// The document that the product's guarded parse (json::parseJson) must give
+// for the text, as a model: the reader's document, or none when the reader
+// refuses the text or its values, counted in the reader's own document, are
+// more than the limit. Checks on the way that the product's count of the
+// text is never below the values the reader builds, and that the product
+// refuses exactly the texts whose count is beyond the limit.
+inline bool modelWireJson(const char* begin, const char* end, Json::Value& document) {
+  namespace json = nubo::system::serialization::json;
+  const std::size_t counted = json::countJsonValues(begin, end, static_cast<std::size_t>(-1));
+  const bool readable = parseWireJson(begin, end, document);
+  if (readable && counted < nubo::testing::builtJsonValues(document)) {
+    fail(__FILE__, __LINE__,
+         "the value count " + std::to_string(counted) + " is below the " +
+             std::to_string(nubo::testing::builtJsonValues(document)) +
+             " values the reader builds");
+  }
+  const bool within = json::withinJsonValueLimit(begin, end);
+  if (within != (counted <= json::jsonValueLimit())) {
+    fail(__FILE__, __LINE__, "the limit check disagrees with the count");
+  }
+  if (!readable || !within) {
+    document = Json::Value();
+    return false;
+  }
+  return true;
 }
 
 inline std::string compactText(const Json::Value& value) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include <json/json.h>
 
 #include "json_text.h"
+#include "json_value_limit.h"
 #include "system/serialization/json/eigen_forms.h"
 #include "system/serialization/json/json_helpers.h"
 #include "system/util/base64.h"
@@ -326,3 +328,149 @@ TEST(JsonParseTest, ReadsOnlyTheGivenRange) {
   EXPECT_FALSE(js::parseJson(text.data(), text.data() + 4, root));
   EXPECT_FALSE(js::parseJson(nullptr, nullptr, root));
 }
+
+// ---------------------------------------------------------------------------
+// The value count that bounds what a parse may cost
+
+namespace {
+
+using nubo::testing::ScopedJsonValueLimit;
+
+const std::size_t kNoStop = static_cast<std::size_t>(-1);
+
+std::size_t countOf(const std::string& text, std::size_t stopAbove = kNoStop) {
+  return js::countJsonValues(text.data(), text.data() + text.size(), stopAbove);
+}
+
+struct CountCase {
+  const char* name;
+  std::string text;
+  std::size_t values;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<CountCase> countCases() {
+  return {
+      {"Empty", "", 0},
+      {"BlanksOnly", " \t\r\n", 0},
+      {"Number", "-12.5e+3", 1},
+      {"Literals", "[true, false, null]", 4},
+      {"EmptyContainers", "[{}, []]", 3},
+      {"MemberNamesCount", R"({"a": 1, "b": [true, null]})", 7},
+      {"EscapedQuoteInsideAString", R"(["a\"b", 0])", 3},
+      {"BracketsAndCommasInsideAString", R"(["[0,0,{\"}]", 1])", 3},
+      {"EscapedBackslashBeforeTheClosingQuote", R"(["\\", 0, "x\\\\"])", 4},
+      {"UnicodeEscapeOfAQuote", R"(["\u0022", 0])", 3},
+      {"BlockCommentIsSkipped", "[0, /* 0, 0, [ */ 1]", 3},
+      {"CommentMarksInsideAString", R"(["/*", 0, "*/"])", 4},
+      {"QuoteInsideACommentOpensNoString", R"([/*"*/0,0,0/*"*/])", 4},
+      {"LineCommentEndsAtLf", "[0, // 0, 0, \"\n1]", 3},
+      {"LineCommentEndsAtCr", "[0, // 0, 0\r1]", 3},
+      {"LineCommentEndsAtCrLf", "[0, // 0\r\n1]", 3},
+      {"UnterminatedBlockComment", "[0, /* 0, 0", 2},
+      {"LoneSlashIsARun", "[0/1]", 3},
+      {"AdjacentRunAndString", R"(["a"0])", 3},
+      {"UnterminatedString", R"(["abc, 0, 0)", 2},
+      {"Nesting", "[[[[0]]]]", 5},
+      {"DeepNesting", nested(100000), 100000},
+  };
+}
+
+class JsonValueCountCase : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(JsonValueCountCase, CountsWhatTheReaderWouldBuild) {
+  const CountCase& c = GetParam();
+  EXPECT_EQ(c.values, countOf(c.text));
+  // Never fewer than the reader builds: a text within the limit stays within
+  // it once parsed.
+  Json::Value document;
+  Json::Reader reader;
+  if (c.text.size() < 1000 && reader.parse(c.text, document, false)) {
+    EXPECT_GE(countOf(c.text), nubo::testing::builtJsonValues(document));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JsonValueCountCase, ::testing::ValuesIn(countCases()),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(JsonValueCount, StopsJustAboveTheGivenCount) {
+  const std::string zeros = "[" + std::string(2000, '0') + "]";  // one run
+  EXPECT_EQ(2u, countOf(zeros));
+  std::string many = "[0";
+  for (int i = 0; i < 999; ++i) many += ",0";
+  many += "]";
+  EXPECT_EQ(1001u, countOf(many));
+  EXPECT_EQ(11u, countOf(many, 10));
+  EXPECT_EQ(1u, countOf(many, 0));
+}
+
+TEST(JsonValueLimit, ATextAtTheLimitParsesOneValueMoreIsRefused) {
+  const std::string text = R"({"a": [0, "x", null]})";  // 6 values
+  Json::Value root;
+  {
+    ScopedJsonValueLimit limit(6);
+    EXPECT_TRUE(js::withinJsonValueLimit(text.data(), text.data() + text.size()));
+    ASSERT_TRUE(js::parseJson(text.data(), text.data() + text.size(), root));
+    EXPECT_EQ(parseJson(text), root);
+  }
+  {
+    ScopedJsonValueLimit limit(5);
+    root = Json::Value("left over");
+    EXPECT_FALSE(js::withinJsonValueLimit(text.data(), text.data() + text.size()));
+    EXPECT_FALSE(js::parseJson(text.data(), text.data() + text.size(), root));
+    EXPECT_EQ(Json::Value(), root);
+  }
+  EXPECT_EQ(js::kDefaultJsonValueLimit, js::jsonValueLimit());
+}
+
+struct MemberCase {
+  const char* name;
+  std::string text;
+  bool found;
+  std::string value;  // its text, when found
+};
+
+void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<MemberCase> memberCases() {
+  return {
+      {"First", R"({"request_id":7,"result":[0,0]})", true, "7"},
+      {"AfterTheResultWithBlanks", R"({"result":[0,{"request_id":1}], "request_id" : 9 })", true,
+       "9"},
+      {"LastOfTwo", R"({"request_id":1,"request_id":2})", true, "2"},
+      {"ContainerValue", R"({"request_id":{"x":[1,2]},"b":0})", true, R"({"x":[1,2]})"},
+      {"CommentsAround", "{/*c*/\"request_id\"/*c*/:/*c*/12/*c*/}", true, "12"},
+      {"NestedOnly", R"({"result":{"request_id":1}})", false, ""},
+      {"AsAValue", R"({"a":"request_id","b":1})", false, ""},
+      {"InsideAString", R"({"result":"x\",\"request_id\":5"})", false, ""},
+      {"SpeltWithAnEscape", R"({"request_\u0069d":1})", false, ""},
+      {"NotAnObject", R"([{"request_id":1}])", false, ""},
+      {"NoValue", R"({"request_id":})", false, ""},
+      {"Unterminated", R"({"request_id":3)", false, ""},
+      {"EmptyObject", "{}", false, ""},
+      {"EmptyText", "", false, ""},
+  };
+}
+
+class JsonTopLevelMemberCase : public ::testing::TestWithParam<MemberCase> {};
+
+TEST_P(JsonTopLevelMemberCase, FindsTheMembersValueText) {
+  const MemberCase& c = GetParam();
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  ASSERT_EQ(c.found, js::findTopLevelMember(c.text.data(), c.text.data() + c.text.size(),
+                                            "request_id", begin, end));
+  if (c.found) {
+    EXPECT_EQ(c.value, std::string(begin, end));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JsonTopLevelMemberCase, ::testing::ValuesIn(memberCases()),
+                         [](const ::testing::TestParamInfo<MemberCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

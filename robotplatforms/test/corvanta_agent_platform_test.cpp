@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "nubo/robot_platforms/agent/corvanta_agent_platform_impl.h"
 #include "nubo/robot_platforms/agent/corvanta_agent_system_resource_impl.h"
 #include "nubo/robot_platforms/agent/corvanta_https_client.h"
+#include "nubo/robot_platforms/agent/corvanta_https_connection.h"
 #include "nubo/robot_platforms/corvanta_action_factory.h"
 #include "nubo/robot_platforms/corvanta_core_platform.h"
 #include "system/serialization/json/json_convert.h"
@@ -103,6 +105,63 @@ protected:
 
   FakeAgent agent;
 };
+
+// ---- Whom the platform trusts --------------------------------------------------------
+
+// The agent's certificate authority as an application supplies it: the
+// environment variable, read at each connection, unless the library-wide
+// setter names one.
+class AgentTrustTest : public ::testing::Test {
+protected:
+  void SetUp() override { neither(); }
+  void TearDown() override { neither(); }
+
+  static void neither() {
+    CorvantaHttpsClient::clearDefaultCaPath();
+    ::unsetenv(kCaVariable);
+  }
+
+  // What a pose read over a new connection throws (nothing when it is read).
+  Thrown poseOverANewConnection() {
+    CorvantaAgentPlatform platform = CorvantaAgentPlatform::connect(agent.host(), agent.port());
+    const Thrown thrown = thrownBy([&] { EXPECT_EQ(kPose, platform.getPose()); });
+    platform.disconnect();
+    return thrown;
+  }
+
+  static constexpr const char* kCaVariable = "NBSDK_CA_PATH";
+  FakeAgent agent;
+};
+
+TEST_F(AgentTrustTest, TheEnvironmentNamesTheAgentsAuthorityAndTheSetterTakesPrecedence) {
+  agent.answer("GET", kPosePath, answer(kPoseText));
+  EXPECT_EQ(std::string(kCaVariable),
+            nubo::robot_platforms::detail::CorvantaHttpsConnection::kCaPathEnvironment);
+  // Neither: libcurl's own store, which does not know the tests' authority.
+  EXPECT_EQ("ConnectionFailException", poseOverANewConnection().type);
+
+  ASSERT_EQ(0, ::setenv(kCaVariable, FakeAgent::caFile().c_str(), 1));
+  EXPECT_EQ(FakeAgent::caFile(), CorvantaHttpsClient::defaultCaPath());
+  EXPECT_EQ("", poseOverANewConnection().type);
+
+  // Read again for the next connection.
+  ASSERT_EQ(0, ::setenv(kCaVariable, FakeAgent::otherCaFile().c_str(), 1));
+  EXPECT_EQ("ConnectionFailException", poseOverANewConnection().type);
+  ASSERT_EQ(0, ::setenv(kCaVariable, "", 1));
+  EXPECT_EQ("", CorvantaHttpsClient::defaultCaPath());
+  EXPECT_EQ("ConnectionFailException", poseOverANewConnection().type);
+
+  // The setter wins over the variable, also with the empty path (libcurl's
+  // store), until it is cleared.
+  ASSERT_EQ(0, ::setenv(kCaVariable, FakeAgent::otherCaFile().c_str(), 1));
+  CorvantaHttpsClient::setDefaultCaPath(FakeAgent::caFile());
+  EXPECT_EQ("", poseOverANewConnection().type);
+  ASSERT_EQ(0, ::setenv(kCaVariable, FakeAgent::caFile().c_str(), 1));
+  CorvantaHttpsClient::setDefaultCaPath("");
+  EXPECT_EQ("ConnectionFailException", poseOverANewConnection().type);
+  CorvantaHttpsClient::clearDefaultCaPath();
+  EXPECT_EQ("", poseOverANewConnection().type);
+}
 
 // ---- The implementation -----------------------------------------------------------
 

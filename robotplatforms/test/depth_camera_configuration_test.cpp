@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "json_value_limit.h"
+#include "system/serialization/json/json_helpers.h"
+
 namespace {
 
 using nubo::robot_platforms::detail::DepthCamConfiguration;
 using nubo::robot_platforms::detail::DepthCamParams;
 using nubo::robot_platforms::detail::readDepthCamConfiguration;
+using nubo::testing::ScopedJsonValueLimit;
 
 std::string configWith(const std::string& sensors, const std::string& extra = "") {
   return R"({"lidar":{},"base":{"sensors":[)" + sensors + "]}" + extra + "}";
@@ -99,6 +103,33 @@ TEST(DepthCamConfigurationTest, FailuresLeaveTheConfigurationAsItWas) {
   EXPECT_EQ(1u, read.cameras.size());
   EXPECT_EQ(1u, read.cameras.count(1));
   EXPECT_TRUE(read.landmarkMode);
+}
+
+// The document comes from the robot: it is parsed as every reply is, so a
+// document too costly to parse or nested too deep is not read, and nothing
+// is thrown for it.
+TEST(DepthCamConfigurationTest, ADocumentTooCostlyOrTooDeepToParseIsNotRead) {
+  const std::string document = configWith(R"({"type":"depth_camera","id":4})");
+  const std::size_t values = nubo::system::serialization::json::countJsonValues(
+      document.data(), document.data() + document.size(), static_cast<std::size_t>(-1));
+  DepthCamConfiguration read;
+  {
+    ScopedJsonValueLimit limit(values);
+    ASSERT_TRUE(readDepthCamConfiguration(document, read));
+    EXPECT_EQ(1u, read.cameras.count(4));
+  }
+  {
+    ScopedJsonValueLimit limit(values - 1);
+    DepthCamConfiguration refused;
+    EXPECT_FALSE(readDepthCamConfiguration(document, refused));
+    EXPECT_TRUE(refused.cameras.empty());
+  }
+  const std::string deep =
+      configWith("", ",\"x\":" + std::string(2000, '[') + std::string(2000, ']'));
+  bool parsed = true;
+  EXPECT_NO_THROW(parsed = readDepthCamConfiguration(deep, read));
+  EXPECT_FALSE(parsed);
+  EXPECT_EQ(1u, read.cameras.count(4));
 }
 
 }  // namespace

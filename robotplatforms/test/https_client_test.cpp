@@ -378,8 +378,8 @@ TEST_F(HttpsClientTest, ConcurrentRequestsCompleteOnceEach) {
 // authority.
 TEST_F(HttpsClientTest, DefaultConstructorTrustsTheLibraryWideCaPath) {
   agent().answer("GET", "/corvanta/systemresource/batterypercentage", jsonAnswer("64"));
-  const std::string before = HttpsClient::defaultCaPath();
-  EXPECT_EQ("", before);
+  HttpsClient::clearDefaultCaPath();
+  EXPECT_EQ("", HttpsClient::defaultCaPath());
   for (const bool trusted : {true, false}) {
     SCOPED_TRACE(trusted ? "the tests' authority" : "libcurl's own store");
     HttpsClient::setDefaultCaPath(trusted ? FakeAgent::caFile() : "");
@@ -396,7 +396,7 @@ TEST_F(HttpsClientTest, DefaultConstructorTrustsTheLibraryWideCaPath) {
       EXPECT_EQ(make_error_code(Error::ConnectionFail), percentage->error());
     }
   }
-  HttpsClient::setDefaultCaPath(before);
+  HttpsClient::clearDefaultCaPath();
 }
 
 TEST_F(HttpsClientTest, AnAuthorityThatDidNotSignTheAgentFailsTheRequest) {

@@ -312,8 +312,8 @@ TEST_F(HttpsConnectionTest, CallbackMayStartTheNextRequest) {
 TEST(HttpsConnectionCaPath, DefaultConnectionTrustsTheLibraryWideSetting) {
   FakeAgent agent;
   agent.answer("GET", "/corvanta/x", FakeHttpReply::status(200, "x"));
-  const std::string before = CorvantaHttpsConnection::defaultCaPath();
-  EXPECT_EQ("", before);
+  CorvantaHttpsConnection::clearDefaultCaPath();
+  EXPECT_EQ("", CorvantaHttpsConnection::defaultCaPath());
   for (const bool trusted : {true, false}) {
     SCOPED_TRACE(trusted ? "the tests' authority" : "the system store");
     CorvantaHttpsConnection::setDefaultCaPath(trusted ? FakeAgent::caFile() : "");
@@ -327,7 +327,7 @@ TEST(HttpsConnectionCaPath, DefaultConnectionTrustsTheLibraryWideSetting) {
     EXPECT_EQ(trusted ? "HTTP/1.1 200 OK" : "", outcomes.last().response.getStatus());
     connection->stop();
   }
-  CorvantaHttpsConnection::setDefaultCaPath(before);
+  CorvantaHttpsConnection::clearDefaultCaPath();
 }
 
 TEST(HttpsConnectionNull, NullRequestCompletesAtOnceAsNoResponse) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "core/error_code.h"
 #include "fake_controller.h"
 #include "json_text.h"
+#include "json_value_limit.h"
 #include "log_capture.h"
 #include "sync_helpers.h"
 #include "system/serialization/json/json_convert.h"
@@ -228,6 +230,63 @@ TEST_F(TcpConnectionTest, BadFramesAreLoggedAndDroppedAndTheNextFrameStillMatche
     return record.source == kLogger && record.level == util::LogLevelDebug &&
            record.text.compare(0, 18, "Sending request: {") == 0 && record.text.back() == '\n';
   }));
+}
+
+// "[0,0,...]" of `count` zeros.
+std::string zeros(std::size_t count) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "0" : ",0";
+  return text + "]";
+}
+
+TEST_F(TcpConnectionTest, ReplyOfMoreValuesThanTheParseTakesFailsItsRequestWithParseInvalid) {
+  ScopedLogCapture capture(util::LogLevelWarn, {kLogger});
+  const nubo::testing::ScopedJsonValueLimit limit(64);
+  fake.respondToOthers(echo);
+  connect();
+  std::shared_ptr<Outcome> refused = request("getpose");
+  std::shared_ptr<Outcome> unnamed = request("getpose");
+  ASSERT_TRUE(fake.waitForRequests(2));
+  const std::uint32_t id = idOf(fake.requests()[0]);
+  const std::uint32_t other = idOf(fake.requests()[1]);
+
+  // The identifier after the costly part, one without any, one that answers
+  // nothing; each is refused unparsed, only the first names a request.
+  const std::string named =
+      "{\"result\":" + zeros(100) + ",\"request_id\":" + std::to_string(id) + "}";
+  const std::string nameless = "{\"result\":" + zeros(100) + "}";
+  fake.send(FakeReply::raw(named + "\r\n\r\n")
+                .write(nameless + "\r\n\r\n")
+                .write("{\"request_id\":43981,\"result\":" + zeros(100) + "}\r\n\r\n"));
+  ASSERT_TRUE(refused->wait());
+  EXPECT_EQ(make_error_code(Error::ParseInvalid), refused->error());
+  EXPECT_TRUE(refused->value().isNull());
+  EXPECT_TRUE(capture->waitFor(LogCapture::with(
+      kLogger, util::LogLevelWarn, "Request context with request id 0000abcd not found")));
+  char hexId[9];
+  std::snprintf(hexId, sizeof hexId, "%08x", id);
+  EXPECT_EQ(1u,
+            capture->count(LogCapture::with(
+                kLogger, util::LogLevelWarn,
+                "Received response of " + std::to_string(named.size()) +
+                    " bytes with more than 64 JSON values for request id " + hexId + ", refused")));
+  EXPECT_EQ(1u, capture->count(LogCapture::with(
+                    kLogger, util::LogLevelWarn,
+                    "Received response of " + std::to_string(nameless.size()) +
+                        " bytes with more than 64 JSON values and no request id, dropped")));
+  EXPECT_EQ(0u, capture->count(warningStartingWith("Received corrupted response")));
+
+  // The connection goes on, the unnamed request still waits for its reply,
+  // and a reply within the limit still parses.
+  EXPECT_FALSE(unnamed->done());
+  fake.send(FakeReply::frame(envelope(other, parseJson(zeros(59)))));  // 64 values
+  ASSERT_TRUE(unnamed->wait());
+  EXPECT_FALSE(unnamed->error());
+  EXPECT_EQ(59u, unnamed->value().size());
+  std::shared_ptr<Outcome> later = request("echo", parseJson("[1]"));
+  ASSERT_TRUE(later->wait());
+  EXPECT_FALSE(later->error());
+  EXPECT_EQ(1, refused->calls());
 }
 
 TEST_F(TcpConnectionTest, ResultCodesComeFromCodeAndCodestr) {

@@ -7,6 +7,7 @@
 #include "features/impact_sensor/sensor_type.h"
 #include "features/system_resource_json.h"
 #include "system/serialization/json/json_convert.h"
+#include "system/serialization/json/json_helpers.h"
 #include "system/util/units.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
@@ -88,8 +89,10 @@ DepthCamParams readCamera(const Json::Value& sensor) {
 
 bool readDepthCamConfiguration(const std::string& document, DepthCamConfiguration& configuration) {
   Json::Value root;
-  Json::Reader reader;
-  if (!reader.parse(document, root, false) || !isObject(root)) return false;
+  if (!json::parseJson(document.data(), document.data() + document.size(), root) ||
+      !isObject(root)) {
+    return false;
+  }
 
   const Json::Value& lidar = json::member(root, "lidar");
   const Json::Value& base = json::member(root, "base");

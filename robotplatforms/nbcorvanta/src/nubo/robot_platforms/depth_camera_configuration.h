@@ -29,7 +29,9 @@ struct DepthCamConfiguration {
 };
 
 // Reads the depth cameras out of the robot configuration document (JSON
-// text). The document must be an object with the objects "lidar" and
+// text, parsed with the guarded parse of wire data, json::parseJson: a text
+// that holds more values than it takes, or nests deeper than the reader
+// allows, does not parse). The document must be an object with the objects "lidar" and
 // "base", "base" must hold the array "sensors", and a "lidar"
 // "installation_pose", when present, must be an object; otherwise the
 // document does not count as read and the function returns false with

@@ -49,6 +49,8 @@ void CorvantaHttpsClient::setDefaultCaPath(const std::string& caPath) {
   CorvantaHttpsConnection::setDefaultCaPath(caPath);
 }
 
+void CorvantaHttpsClient::clearDefaultCaPath() { CorvantaHttpsConnection::clearDefaultCaPath(); }
+
 std::string CorvantaHttpsClient::defaultCaPath() {
   return CorvantaHttpsConnection::defaultCaPath();
 }

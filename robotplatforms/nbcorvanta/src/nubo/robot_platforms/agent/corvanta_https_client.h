@@ -73,9 +73,13 @@ public:
   ~CorvantaHttpsClient() override;
 
   // The certificate-authority file that clients built from now on with the
-  // default constructor trust; empty (the default) means libcurl's own
-  // certificate store. Set it before connecting; safe from any thread.
+  // default constructor trust: the path set here, or else the environment
+  // variable NBSDK_CA_PATH (CorvantaHttpsConnection::defaultCaPath); empty
+  // (the default) means libcurl's own certificate store. Set it before
+  // connecting; clearDefaultCaPath goes back to the environment. Safe from
+  // any thread.
   static void setDefaultCaPath(const std::string& caPath);
+  static void clearDefaultCaPath();
   static std::string defaultCaPath();
 
   // Stores host and port and starts the transfer worker. Sends nothing and

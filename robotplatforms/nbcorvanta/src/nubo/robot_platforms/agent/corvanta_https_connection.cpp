@@ -1,9 +1,11 @@
 #include "nubo/robot_platforms/agent/corvanta_https_connection.h"
 
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
 #include <boost/make_shared.hpp>
+#include <boost/optional.hpp>
 #include <boost/pointer_cast.hpp>
 #include <boost/thread/lock_guard.hpp>
 
@@ -23,8 +25,11 @@ boost::mutex& defaultCaLock() {
   return *lock;
 }
 
-std::string& defaultCa() {
-  static std::string* const path = new std::string();  // leaked on purpose
+// The setter's path; none until setDefaultCaPath, and again after
+// clearDefaultCaPath.
+boost::optional<std::string>& defaultCa() {
+  static boost::optional<std::string>* const path =
+      new boost::optional<std::string>();  // leaked on purpose
   return *path;
 }
 
@@ -64,14 +69,26 @@ void CorvantaHttpsConnection::init_() {
   nextRequestId_ = nubo::system::util::randomFirstRequestId();
 }
 
+const char* const CorvantaHttpsConnection::kCaPathEnvironment = "NBSDK_CA_PATH";
+
 void CorvantaHttpsConnection::setDefaultCaPath(const std::string& caPath) {
   boost::lock_guard<boost::mutex> guard(defaultCaLock());
   defaultCa() = caPath;
 }
 
-std::string CorvantaHttpsConnection::defaultCaPath() {
+void CorvantaHttpsConnection::clearDefaultCaPath() {
   boost::lock_guard<boost::mutex> guard(defaultCaLock());
-  return defaultCa();
+  defaultCa() = boost::none;
+}
+
+std::string CorvantaHttpsConnection::defaultCaPath() {
+  {
+    boost::lock_guard<boost::mutex> guard(defaultCaLock());
+    if (defaultCa()) return *defaultCa();
+  }
+  // Read now, so that a value set after start-up is seen.
+  const char* const fromEnvironment = std::getenv(kCaPathEnvironment);
+  return fromEnvironment == nullptr ? std::string() : std::string(fromEnvironment);
 }
 
 void CorvantaHttpsConnection::asyncConnect(const std::string& host, int port) {

@@ -78,10 +78,16 @@ public:
   explicit CorvantaHttpsConnection(const std::string& caPath);
   ~CorvantaHttpsConnection() override;
 
-  // The certificate-authority file that connections built from now on trust;
-  // empty (the default) means libcurl's own certificate store. Safe from any
-  // thread.
+  // The certificate-authority file that connections built from now on
+  // trust: the path given to setDefaultCaPath, or else the value of the
+  // environment variable kCaPathEnvironment, read each time a connection is
+  // built (an Android application sets it with android.system.Os.setenv
+  // before it connects); empty (the default, also for an empty variable)
+  // means libcurl's own certificate store. clearDefaultCaPath goes back to
+  // the environment. Safe from any thread.
+  static const char* const kCaPathEnvironment;  // "NBSDK_CA_PATH"
   static void setDefaultCaPath(const std::string& caPath);
+  static void clearDefaultCaPath();
   static std::string defaultCaPath();
 
   // Stores host and port (a second call replaces both); opens and sends

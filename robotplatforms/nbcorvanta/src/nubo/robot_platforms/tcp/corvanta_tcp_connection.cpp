@@ -241,12 +241,31 @@ void CorvantaTcpConnectionHandler::onResponseReceived(
     const boost::shared_ptr<CorvantaTcpConnection>& connection, const std::string& frame) {
   logger().debug_out("Recevied response: %s", frame.c_str());
   Json::Value value;
-  if (!nubo::system::serialization::json::parseJson(frame.data(), frame.data() + frame.size(),
-                                                    value)) {
+  if (json::parseJson(frame.data(), frame.data() + frame.size(), value)) {
+    connection->onResponseReceived(std::move(value));
+    return;
+  }
+  if (json::withinJsonValueLimit(frame.data(), frame.data() + frame.size())) {
     logger().warn_out("Received corrupted response: %s", frame.c_str());
     return;
   }
-  connection->onResponseReceived(std::move(value));
+  // Too costly to parse: its request, when the text names one, fails with
+  // parse invalid now instead of waiting for its expiry.
+  const unsigned long bytes = static_cast<unsigned long>(frame.size());
+  const unsigned long limit = static_cast<unsigned long>(json::jsonValueLimit());
+  unsigned int requestId = 0;
+  if (!readRequestIdOfText(frame, requestId)) {
+    logger().warn_out(
+        "Received response of %lu bytes with more than %lu JSON values and no "
+        "request id, dropped",
+        bytes, limit);
+    return;
+  }
+  logger().warn_out(
+      "Received response of %lu bytes with more than %lu JSON values for request "
+      "id %08x, refused",
+      bytes, limit, requestId);
+  connection->onResponseRefused(requestId);
 }
 
 // ---------------------------------------------------------------------------
@@ -511,6 +530,24 @@ void CorvantaTcpConnection::completeReply_(const Json::Value& reply, bool movabl
   }
   const boost::system::error_code error = protocolError(resultCode(response.getBody()));
   if (context.callback) context.callback(error, *context.request, response);
+}
+
+void CorvantaTcpConnection::onResponseRefused(unsigned int requestId) {
+  Context context;
+  bool found = false;
+  {
+    boost::lock_guard<boost::mutex> guard(connectionLock_);
+    found = pending_.take(requestId, context);
+  }
+  if (!found) {
+    logger().warn_out("Request context with request id %08x not found", requestId);
+    return;
+  }
+  CorvantaTcpResponse response;
+  response.setRequestId(requestId);
+  if (context.callback) {
+    context.callback(make_error_code(Error::ParseInvalid), *context.request, response);
+  }
 }
 
 int CorvantaTcpConnection::resultCode(const Json::Value& body) {

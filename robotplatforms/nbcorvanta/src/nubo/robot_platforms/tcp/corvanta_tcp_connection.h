@@ -74,6 +74,11 @@ private:
 //     connection: every pending request completes with error 3 ("connection
 //     lost") of the protocol category, later requests too, and the socket is
 //     closed;
+//   - a frame of more JSON values than the guarded parse takes
+//     (json::jsonValueLimit(), json_helpers.h) is not parsed: the request
+//     its top-level "request_id" names completes with error 9 ("parse
+//     invalid"), and a frame naming none is dropped, both with a warning
+//     that gives its size instead of its text;
 //   - a request still unanswered kRequestExpiryMs after it was written is
 //     completed with error 5 ("request timeout") and forgotten; when the
 //     connection writes a request or receives bytes, the table is swept if
@@ -135,6 +140,10 @@ public:
   // The same for a reply that is no longer needed: its "result" is moved
   // into the response instead of copied.
   void onResponseReceived(Json::Value&& reply);
+  // A reply to the request that was refused unparsed: the request, when
+  // still pending, completes with error 9 ("parse invalid") and an empty
+  // response.
+  void onResponseRefused(unsigned int requestId);
 
   // Fails the connection on an error of its own making: the error becomes the
   // stored error for good, the connect callback (if still due) and every

@@ -6,6 +6,7 @@
 #include <boost/make_shared.hpp>
 
 #include "system/serialization/json/json_convert.h"
+#include "system/serialization/json/json_helpers.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
@@ -59,11 +60,24 @@ bool readRequestId(const Json::Value& value, unsigned int& id) {
   return true;
 }
 
+const char* const kRequestIdMember = "request_id";
+
 }  // namespace
+
+bool readRequestIdOfText(const std::string& frame, unsigned int& requestId) {
+  const char* valueBegin = nullptr;
+  const char* valueEnd = nullptr;
+  if (!json::findTopLevelMember(frame.data(), frame.data() + frame.size(), kRequestIdMember,
+                                valueBegin, valueEnd)) {
+    return false;
+  }
+  Json::Value id;
+  return json::parseJson(valueBegin, valueEnd, id) && readRequestId(id, requestId);
+}
 
 bool readResponseEnvelope(const Json::Value& value, unsigned int& requestId) {
   if (!value.isObject()) return false;
-  const Json::Value& id = json::member(value, "request_id");
+  const Json::Value& id = json::member(value, kRequestIdMember);
   const Json::Value& result = json::member(value, "result");
   if (id.isNull() || result.isNull()) return false;
   return readRequestId(id, requestId);

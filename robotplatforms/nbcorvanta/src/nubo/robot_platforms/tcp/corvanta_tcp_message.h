@@ -48,6 +48,12 @@ private:
 // below), and its identifier.
 bool readResponseEnvelope(const Json::Value& value, unsigned int& requestId);
 
+// The identifier of a reply read from its text without parsing it whole (a
+// reply refused for what parsing it would cost): the top-level "request_id"
+// member, read as the envelope reads it. False when the text has no such
+// member or it is no identifier.
+bool readRequestIdOfText(const std::string& frame, unsigned int& requestId);
+
 }}}  // namespace nubo::robot_platforms::detail
 
 namespace nubo { namespace system { namespace serialization { namespace json {
