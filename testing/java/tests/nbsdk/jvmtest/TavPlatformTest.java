@@ -154,7 +154,7 @@ public class TavPlatformTest {
 
   @Test
   public void anyOtherPortChoosesTheAgentWithoutTraffic() throws Exception {
-    for (int port : new int[] {1446, 0, -1}) {
+    for (int port : new int[] {1446, 1, 65535}) {
       CorvantaTavPlatform platform = new CorvantaTavPlatform();
       platform.nativeConnect(SILENT_HOST, port);
       assertNotEquals(0, Expect.pointer(platform));
@@ -166,6 +166,49 @@ public class TavPlatformTest {
       platform.releaseCPointer();
     }
     assertEquals(0, fake.connections());
+  }
+
+  /**
+   * A port outside 1 to 65535 and a host holding a NUL name no endpoint (the port would wrap onto
+   * another, the host would be read up to the NUL): the connect fails before anything is looked
+   * up or sent, and the object keeps what it held.
+   */
+  @Test
+  public void anEndpointThatNamesNoneIsRefused() throws Exception {
+    Object[][] endpoints = {
+        {HOST, FakeControllerPeer.PORT + 65536}, {HOST, FakeControllerPeer.PORT - 65536},
+        {HOST, 1446 + 65536}, {HOST, 0}, {HOST, -1}, {HOST, 65536},
+        {HOST, Integer.MIN_VALUE}, {HOST, Integer.MAX_VALUE},
+        {HOST + "\u0000.evil.example", FakeControllerPeer.PORT},
+        {HOST + "\u0000", FakeControllerPeer.PORT}, {"\u0000" + HOST, FakeControllerPeer.PORT},
+        {SILENT_HOST + "\u0000.evil.example", 1446}};
+    CorvantaTavPlatform connected = new CorvantaTavPlatform();
+    connected.nativeConnect(HOST, FakeControllerPeer.PORT);
+    long pointer = Expect.pointer(connected);
+    for (Object[] endpoint : endpoints) {
+      String host = (String) endpoint[0];
+      int port = (Integer) endpoint[1];
+      String name = host.replace("\u0000", "<NUL>") + " port " + port;
+      CorvantaTavPlatform fresh = new CorvantaTavPlatform();
+      try {
+        Expect.thrown(ConnectionFailException.class, "Connection Failed.",
+            () -> fresh.nativeConnect(host, port));
+        assertEquals(0, Expect.pointer(fresh));
+        Expect.thrown(ConnectionFailException.class, "Connection Failed.",
+            () -> connected.nativeConnect(host, port));
+        assertEquals(pointer, Expect.pointer(connected));
+      } catch (AssertionError e) {
+        throw new AssertionError(name + ": " + e.getMessage(), e);
+      }
+    }
+    assertEquals("tav-1.2.3", connected.getTAVVersion());
+    // A connection made by one of them would have been accepted before this one's.
+    CorvantaTavPlatform last = new CorvantaTavPlatform();
+    last.nativeConnect(HOST, FakeControllerPeer.PORT);
+    assertEquals("tav-1.2.3", last.getTAVVersion());
+    assertEquals(2, fake.connections());
+    connected.releaseCPointer();
+    last.releaseCPointer();
   }
 
   @Test
