@@ -90,16 +90,13 @@ Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_readSnapshot(JNIEnv* env, 
                                        "Invalid Argument."});
       return nullptr;
     }
+    // The bytes are held as they arrive: a large maximum allocates nothing
+    // up front.
     const jlong size = maxSize < kMaxReadSize ? maxSize : kMaxReadSize;
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(size), 0);
-    const int count = fetcher->readSnapshot(id, static_cast<unsigned int>(offset), buffer.data(),
-                                            static_cast<unsigned int>(buffer.size()));
-    if (count < 0) return nullptr;
-    // Never more than the buffer holds, whatever the fetcher answered.
-    const std::size_t copied = static_cast<std::size_t>(count) < buffer.size()
-                                   ? static_cast<std::size_t>(count)
-                                   : buffer.size();
-    return nubo::jni::internal::createJavaByteArray(env, buffer.data(),
-                                                    static_cast<std::uint32_t>(copied));
+    const std::vector<unsigned char> bytes = fetcher->readSnapshotBytes(
+        id, static_cast<unsigned int>(offset), static_cast<unsigned int>(size));
+    static const unsigned char kNoByte = 0;
+    return nubo::jni::internal::createJavaByteArray(env, bytes.empty() ? &kNoByte : bytes.data(),
+                                                    static_cast<std::uint32_t>(bytes.size()));
   });
 }
