@@ -44,7 +44,7 @@ public final class JniProbe {
    */
   public static native void failAllocation(int nth);
 
-  /** The natives' allocating JNI calls on this thread since failAllocation, a failed one included. */
+  /** The natives' allocating JNI calls on this thread since failAllocation, a failed one too. */
   public static native int allocations();
 
   public static Object toJava(String type, long... ints) {

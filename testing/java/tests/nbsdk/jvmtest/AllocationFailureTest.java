@@ -8,6 +8,7 @@ import static org.junit.Assert.fail;
 
 import android.graphics.RectF;
 import com.brenwix.corvanta.action.MoveDirection;
+import com.brenwix.corvanta.action.Path;
 import com.brenwix.corvanta.diagnosis.MessageLogFetcher;
 import com.brenwix.corvanta.internal.CorvantaInternalApi;
 import com.brenwix.corvanta.log.customer.CustomerLogReceiver;
@@ -31,7 +32,6 @@ import nbsdk.probe.FakeAgentPeer;
 import nbsdk.probe.FakeControllerPeer;
 import nbsdk.probe.JniProbe;
 import org.junit.AfterClass;
-import org.junit.Before;
 import org.junit.BeforeClass;
 import org.junit.Rule;
 import org.junit.Test;
@@ -39,7 +39,6 @@ import org.junit.experimental.runners.Enclosed;
 import org.junit.rules.TemporaryFolder;
 import org.junit.runner.RunWith;
 import org.junit.runners.Parameterized;
-import org.junit.runners.Parameterized.Parameter;
 import org.junit.runners.Parameterized.Parameters;
 
 /**
@@ -113,14 +112,7 @@ public class AllocationFailureTest {
 
   /** Every row of the platform tables. */
   @RunWith(Parameterized.class)
-  public static class Tables {
-    static final String CONTROLLER_HOST = "127.0.0.91";
-    static final String AGENT_HOST = "127.0.0.92";
-
-    private static PlatformRows platforms;
-
-    @Parameter(0) public Row row;
-
+  public static class Tables extends PlatformRows.Rows {
     @Parameters(name = "{0}")
     public static Collection<Object[]> cases() {
       List<Row> rows = new ArrayList<>();
@@ -129,27 +121,13 @@ public class AllocationFailureTest {
       rows.addAll(SystemResourceNativesTest.rows());
       for (Object[] c : LocationNativesTest.Requests.cases()) rows.add(describedRow(c));
       for (Object[] c : ArtifactNativesTest.cases()) rows.add(describedRow(c));
-      List<Object[]> out = new ArrayList<>();
-      for (Row row : rows) out.add(new Object[] {row});
-      return out;
-    }
-
-    @Before
-    public void openPlatforms() throws Exception {
-      if (platforms == null) platforms = new PlatformRows(CONTROLLER_HOST, AGENT_HOST);
-    }
-
-    @AfterClass
-    public static void closePlatforms() {
-      if (platforms == null) return;
-      platforms.close();
-      platforms = null;
+      return table("127.0.0.91", "127.0.0.92", rows);
     }
 
     @Test
     public void eachAllocationFailingReachesJava() {
-      platforms.script(row);
-      sweep(row.toString(), () -> row.call.apply(platforms.platform(row.onController)),
+      platforms().script(row);
+      sweep(row.toString(), () -> row.call.apply(platforms().platform(row.onController)),
           row.check);
     }
   }
@@ -157,10 +135,6 @@ public class AllocationFailureTest {
   /** The natives of the objects a platform hands out, and the map file natives. */
   public static class Objects {
     static final String HOST = "127.0.0.93";
-    static final String MOVE =
-        "{\"action_name\":\"MoveAction\",\"action_type\":1,\"id\":77,\"timestamp\":5}";
-    static final String SWEEP =
-        "{\"action_name\":\"SweepAction\",\"action_type\":4,\"id\":78,\"timestamp\":5}";
 
     static PlatformRows.OnController session;
     static FakeControllerPeer fake;
@@ -173,14 +147,15 @@ public class AllocationFailureTest {
       session = PlatformRows.OnController.onProbe(HOST);
       fake = session.fake;
       platform = session.platform;
-      fake.answer("moveby", MOVE);
-      fake.answer("startsweep", SWEEP);
-      fake.answer("actionstatus", "{\"code\":1}");
+      fake.answer("moveby", ActionNativesTest.MOVE);
+      fake.answer("startsweep", ActionNativesTest.SWEEP);
+      fake.answer("actionstatus", ActionNativesTest.RUNNING);
       fake.answer("getactionreason", "\"blocked\"");
       fake.answer("getremainingpath", "{\"path_points\":[[1.0,2.0],[3.5,4.5],[5.0,6.0]]}");
       fake.answer("getknownarea", PlatformMapLogNativesTest.KNOWN_AREA);
       fake.answer("getmapdata", FakeAgentPeer.sampleBitmapMapJson());
-      String walls = PlatformMapLogNativesTest.linesForm(new float[][] {{0.5f, 1.5f, 2.5f, -3.5f, 7}});
+      String walls =
+          PlatformMapLogNativesTest.linesForm(new float[][] {{0.5f, 1.5f, 2.5f, -3.5f, 7}});
       fake.answer("getwalls", "{\"lines\":\"" + walls + "\"}");
       fake.answer("getlines", "{\"lines\":\"" + walls + "\"}");
       fake.answer("gethomepose", PlatformMapLogNativesTest.HOME_POSE);
@@ -221,7 +196,7 @@ public class AllocationFailureTest {
       sweep("getReason", () -> onMove(MoveAction::getReason),
           value -> assertEquals("blocked", value));
       sweep("getRemainingPath", () -> onMove(MoveAction::getRemainingPath),
-          value -> assertEquals(3, ((com.brenwix.corvanta.action.Path) value).getPoints().size()));
+          value -> assertEquals(3, ((Path) value).getPoints().size()));
       sweep("getAvailableSweepMaps", () -> onSweep(SweepMoveAction::getAvailableSweepMaps),
           notNull());
       sweep("getSweepMapArea", () -> onSweep(SweepMoveAction::getSweepMapArea), notNull());
@@ -245,14 +220,14 @@ public class AllocationFailureTest {
       sweep("loadFile", () -> CompositeMapHelper.loadFile(file),
           value -> assertEquals(4, ((CompositeMap) value).getMaps().size()));
       String unwritable = new File(folder.getRoot(), "missing/robot.map").getPath();
-      sweep("saveFile's error text", () -> CompositeMapHelper.saveFile(unwritable, new CompositeMap()),
-          notNull());
+      sweep("saveFile's error text",
+          () -> CompositeMapHelper.saveFile(unwritable, new CompositeMap()), notNull());
     }
 
     @Test
     public void logReaders() {
-      fake.answerInTurn("customer_log", PlatformMapLogNativesTest.envelope(
-          PlatformMapLogNativesTest.STATUS));
+      fake.answer("customer_log",
+          PlatformMapLogNativesTest.envelope(PlatformMapLogNativesTest.STATUS));
       CustomerLogReceiver receiver = platform.createCustomerLogReceiver();
       sweep("init", () -> receiver.init(new CustomerLogReceiverInitArg()), notNull());
       sweep("queryServerStatus", receiver::queryServerStatus, notNull());

@@ -24,10 +24,8 @@ import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
 import nbsdk.probe.FakeAgentPeer;
 import nbsdk.probe.FakeControllerPeer;
-import nbsdk.probe.NativeLibraries;
 import org.junit.After;
 import org.junit.Before;
-import org.junit.BeforeClass;
 import org.junit.Test;
 
 /**
@@ -38,30 +36,23 @@ import org.junit.Test;
  */
 public class ConcurrentNativesTest {
   static final String HOST = "127.0.0.90";
-  static final String MOVE = "{\"action_name\":\"MoveAction\",\"action_type\":1,\"id\":77,\"timestamp\":5}";
-  static final String RUNNING = "{\"code\":1}";
   static final String FINISHED = "{\"code\":2}";
-  static final String DONE = "{\"code\":1,\"codestr\":\"done\"}";
   /** Rounds of a race between two threads: enough for unguarded containers to fail every time. */
   static final int RELEASE_ROUNDS = 5000;
   static final int CONNECT_ROUNDS = 1000;
   static final int WAIT_S = 60;
 
+  PlatformRows.OnController session;
   FakeControllerPeer fake;
   CorvantaTavPlatform platform;
   ExecutorService threads;
 
-  @BeforeClass
-  public static void load() {
-    NativeLibraries.loadProduct();
-  }
-
   @Before
   public void connect() {
-    fake = new FakeControllerPeer(HOST);
-    fake.answer("moveby", MOVE);
-    platform = new CorvantaTavPlatform();
-    platform.nativeConnect(HOST, FakeControllerPeer.PORT);
+    session =
+        new PlatformRows.OnController(HOST, f -> f.answer("moveby", ActionNativesTest.MOVE));
+    fake = session.fake;
+    platform = session.platform;
     threads = Executors.newFixedThreadPool(2);
   }
 
@@ -69,13 +60,12 @@ public class ConcurrentNativesTest {
   public void close() throws Exception {
     threads.shutdownNow();
     assertTrue(threads.awaitTermination(WAIT_S, TimeUnit.SECONDS));
-    platform.releaseCPointer();
-    fake.close();
+    session.close();
   }
 
   @Test(timeout = 120000)
   public void anActionReleasedWhileAnotherThreadWaitsOnIt() throws Exception {
-    fake.answer("actionstatus", RUNNING);
+    fake.answer("actionstatus", ActionNativesTest.RUNNING);
     MoveAction action = platform.moveBy(MoveDirection.FORWARD);
     Future<ActionStatus> waiting = threads.submit(action::waitUntilDone);
     assertTrue(fake.awaitRequests("actionstatus", 1));
@@ -91,12 +81,11 @@ public class ConcurrentNativesTest {
   /** The request sequence goes on after the release, and the last share closes the connection. */
   @Test(timeout = 120000)
   public void thePlatformReleasedWhileItAppliesACompositeMap() throws Exception {
-    fake.answerWhenOpened("setpose", DONE);
-    fake.answer("getknownarea", "{\"x\":-1.0,\"y\":-2.0,\"width\":3.0,\"height\":4.0}");
+    fake.answerWhenOpened("setpose", PlatformMapLogNativesTest.DONE);
+    fake.answer("getknownarea", PlatformMapLogNativesTest.KNOWN_AREA);
     fake.answer("getmapdata", FakeAgentPeer.sampleBitmapMapJson());
-    CorvantaTavPlatform applying = platform;
     Future<?> applied = threads.submit(() -> {
-      applying.setCompositeMap(new CompositeMap(), new Pose(1f, 2f, 0f, 0.5f, 0f, 0f));
+      platform.setCompositeMap(new CompositeMap(), new Pose(1f, 2f, 0f, 0.5f, 0f, 0f));
       return null;
     });
     assertTrue(fake.awaitRequests("setpose", 1));

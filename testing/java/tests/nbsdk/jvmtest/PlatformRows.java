@@ -90,11 +90,11 @@ public final class PlatformRows {
   }
 
   /**
-   * The runner of a class's table: a Parameterized class that extends it and gives its rows with
-   * {@link #table} runs each row against one fake controller and one fake agent, opened before
-   * the class's first row and closed after its last.
+   * The rows of a Parameterized class that extends it and gives them with {@link #table}: one
+   * fake controller and one fake agent, with a platform connected to each, opened before the
+   * class's first row and closed after its last.
    */
-  public abstract static class Table {
+  public abstract static class Rows {
     private static PlatformRows platforms;
 
     @Parameter(0) public Row row;
@@ -121,9 +121,16 @@ public final class PlatformRows {
       platforms = null;
     }
 
+    protected PlatformRows platforms() {
+      return platforms;
+    }
+  }
+
+  /** The runner of a class's table: each row against the fakes of {@link Rows}. */
+  public abstract static class Table extends Rows {
     @Test
     public void theRequestAndTheJavaValue() {
-      platforms.run(row);
+      platforms().run(row);
     }
   }
 
