@@ -169,26 +169,17 @@ public class TavPlatformTest {
   }
 
   /**
-   * A port outside 1 to 65535 and a host holding a NUL name no endpoint (the port would wrap onto
-   * another, the host would be read up to the NUL): the connect fails before anything is looked
-   * up or sent, and the object keeps what it held.
+   * Each endpoint names none: the connect fails before anything is looked up or sent, and the
+   * object keeps what it held (a fresh one nothing, a connected one its container).
    */
-  @Test
-  public void anEndpointThatNamesNoneIsRefused() throws Exception {
-    Object[][] endpoints = {
-        {HOST, FakeControllerPeer.PORT + 65536}, {HOST, FakeControllerPeer.PORT - 65536},
-        {HOST, 1446 + 65536}, {HOST, 0}, {HOST, -1}, {HOST, 65536},
-        {HOST, Integer.MIN_VALUE}, {HOST, Integer.MAX_VALUE},
-        {HOST + "\u0000.evil.example", FakeControllerPeer.PORT},
-        {HOST + "\u0000", FakeControllerPeer.PORT}, {"\u0000" + HOST, FakeControllerPeer.PORT},
-        {SILENT_HOST + "\u0000.evil.example", 1446}};
+  void expectRefused(Object[][] endpoints) throws Exception {
     CorvantaTavPlatform connected = new CorvantaTavPlatform();
     connected.nativeConnect(HOST, FakeControllerPeer.PORT);
     long pointer = Expect.pointer(connected);
     for (Object[] endpoint : endpoints) {
       String host = (String) endpoint[0];
       int port = (Integer) endpoint[1];
-      String name = host.replace("\u0000", "<NUL>") + " port " + port;
+      String name = String.valueOf(host).replace("\u0000", "<NUL>") + " port " + port;
       CorvantaTavPlatform fresh = new CorvantaTavPlatform();
       try {
         Expect.thrown(ConnectionFailException.class, "Connection Failed.",
@@ -209,6 +200,22 @@ public class TavPlatformTest {
     assertEquals(2, fake.connections());
     connected.releaseCPointer();
     last.releaseCPointer();
+  }
+
+  /** A port outside 1 to 65535 would wrap onto another; it is refused before the host is read. */
+  @Test
+  public void aPortOutsideTheRangeIsRefused() throws Exception {
+    expectRefused(new Object[][] {{HOST, FakeControllerPeer.PORT + 65536},
+        {HOST, FakeControllerPeer.PORT - 65536}, {HOST, 1446 + 65536}, {HOST, 0}, {HOST, -1},
+        {HOST, 65536}, {HOST, Integer.MIN_VALUE}, {HOST, Integer.MAX_VALUE}, {null, 0}});
+  }
+
+  /** The host would be read up to the NUL, which names another one. */
+  @Test
+  public void aHostHoldingANulIsRefused() throws Exception {
+    expectRefused(new Object[][] {{HOST + "\u0000.evil.example", FakeControllerPeer.PORT},
+        {HOST + "\u0000", FakeControllerPeer.PORT}, {"\u0000" + HOST, FakeControllerPeer.PORT},
+        {SILENT_HOST + "\u0000.evil.example", 1446}});
   }
 
   @Test
