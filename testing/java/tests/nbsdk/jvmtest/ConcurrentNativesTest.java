@@ -16,12 +16,15 @@ import com.brenwix.corvanta.robot.Pose;
 import com.brenwix.corvanta.tav.CorvantaTavPlatform;
 import com.brenwix.corvanta.tav.MoveAction;
 import com.brenwix.corvanta.utils.StdPair;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.CyclicBarrier;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
 import nbsdk.probe.FakeAgentPeer;
 import nbsdk.probe.FakeControllerPeer;
 import org.junit.After;
@@ -37,10 +40,17 @@ import org.junit.Test;
 public class ConcurrentNativesTest {
   static final String HOST = "127.0.0.90";
   static final String FINISHED = "{\"code\":2}";
-  /** Rounds of a race between two threads: enough for unguarded containers to fail every time. */
+  /**
+   * Rounds and threads of the races: enough for unguarded containers to crash the VM on every run
+   * (measured: every one of 250 runs for the releases, of 110 for the connects).
+   */
   static final int RELEASE_ROUNDS = 5000;
+  static final int RELEASERS = 4;
   static final int CONNECT_ROUNDS = 1000;
+  static final int CONNECTERS = 2;
   static final int WAIT_S = 60;
+  /** Turns a racer spins for the others before it yields the processor while it waits. */
+  static final int SPINS = 2000;
 
   PlatformRows.OnController session;
   FakeControllerPeer fake;
@@ -53,7 +63,7 @@ public class ConcurrentNativesTest {
         new PlatformRows.OnController(HOST, f -> f.answer("moveby", ActionNativesTest.MOVE));
     fake = session.fake;
     platform = session.platform;
-    threads = Executors.newFixedThreadPool(2);
+    threads = Executors.newFixedThreadPool(RELEASERS);
   }
 
   @After
@@ -118,14 +128,29 @@ public class ConcurrentNativesTest {
     assertEquals(9, received.second.getSeqNumRange().getLast());
   }
 
-  /** Two threads meet at the barrier, then run `call` at once; `between` runs alone between. */
-  void race(int rounds, Runnable between, Runnable call) throws Exception {
-    CyclicBarrier start = new CyclicBarrier(2);
-    CyclicBarrier end = new CyclicBarrier(2, between);
+  /**
+   * `racers` threads run `call` at once, `rounds` times; `between` runs alone before the first
+   * round and after each. The threads spin at the start of a round rather than block, so that the
+   * calls begin within a few microseconds of each other: a blocked thread takes longer to wake
+   * than a release takes to run.
+   */
+  void race(int racers, int rounds, Runnable between, Runnable call) throws Exception {
+    AtomicInteger arrived = new AtomicInteger();
+    CyclicBarrier end = new CyclicBarrier(racers, between);
     Runnable worker = () -> {
       try {
-        for (int i = 0; i < rounds; ++i) {
-          start.await(WAIT_S, TimeUnit.SECONDS);
+        for (int round = 1; round <= rounds; ++round) {
+          arrived.incrementAndGet();
+          long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(WAIT_S);
+          for (int spins = 0; arrived.get() < racers * round; ++spins) {
+            if (spins < SPINS) {
+              Thread.onSpinWait();
+            } else if (System.nanoTime() < deadline) {
+              Thread.yield();
+            } else {
+              throw new IllegalStateException("no partner");
+            }
+          }
           call.run();
           end.await(WAIT_S, TimeUnit.SECONDS);
         }
@@ -134,16 +159,15 @@ public class ConcurrentNativesTest {
       }
     };
     between.run();
-    CompletableFuture<Void> first = CompletableFuture.runAsync(worker, threads);
-    CompletableFuture<Void> second = CompletableFuture.runAsync(worker, threads);
-    first.get(WAIT_S, TimeUnit.SECONDS);
-    second.get(WAIT_S, TimeUnit.SECONDS);
+    List<CompletableFuture<Void>> running = new ArrayList<>();
+    for (int i = 0; i < racers; ++i) running.add(CompletableFuture.runAsync(worker, threads));
+    for (CompletableFuture<Void> one : running) one.get(WAIT_S, TimeUnit.SECONDS);
   }
 
   @Test(timeout = 180000)
-  public void twoThreadsReleaseOneAction() throws Exception {
+  public void severalThreadsReleaseOneAction() throws Exception {
     MoveAction[] action = new MoveAction[1];
-    race(RELEASE_ROUNDS, () -> {
+    race(RELEASERS, RELEASE_ROUNDS, () -> {
       if (action[0] != null) {
         assertEqualsPointer(0, action[0]);
         assertTrue(action[0].isEmpty());
@@ -157,14 +181,15 @@ public class ConcurrentNativesTest {
   @Test(timeout = 180000)
   public void twoThreadsConnectOnePlatform() throws Exception {
     CorvantaTavPlatform shared = new CorvantaTavPlatform();
-    race(CONNECT_ROUNDS, () -> {}, () -> shared.nativeConnect(HOST, FakeControllerPeer.PORT));
+    race(CONNECTERS, CONNECT_ROUNDS, () -> {},
+        () -> shared.nativeConnect(HOST, FakeControllerPeer.PORT));
     assertNotEquals(0, Expect.pointer(shared));
     fake.answer("gettavversion", "{\"tav_version\":\"tav-1.2.3\",\"timestamp\":5}");
     assertEquals("tav-1.2.3", shared.getTAVVersion());
     shared.releaseCPointer();
     // Every replaced container closed its connection: one stays for the test's platform.
-    assertTrue(fake.awaitDisconnects(2 * CONNECT_ROUNDS));
-    assertEquals(2 * CONNECT_ROUNDS + 1, fake.connections());
+    assertTrue(fake.awaitDisconnects(CONNECTERS * CONNECT_ROUNDS));
+    assertEquals(CONNECTERS * CONNECT_ROUNDS + 1, fake.connections());
   }
 
   static void assertEqualsPointer(long expected, Object object) {
