@@ -157,6 +157,8 @@ std::string readJavaString(JNIEnv* env, jstring text) {
   return utf16ToUtf8(units.data(), units.size());
 }
 
+bool holdsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
 std::string readJavaEnumName(JNIEnv* env, jobject constant) {
   LocalRef<jclass> cls = objectClass(env, constant);
   if (!cls) {

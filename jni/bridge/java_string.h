@@ -31,6 +31,11 @@ jstring newJavaString(JNIEnv* env, const std::string& text);
 // The text of a Java string as UTF-8; the empty text for a null string.
 std::string readJavaString(JNIEnv* env, jstring text);
 
+// Whether the text holds a NUL character. Such a text names no host and no
+// file: the system calls would read only the part before the NUL, which
+// names another one.
+bool holdsNul(const std::string& text);
+
 // The constant name of a Java enum object (its name()); the empty text for
 // a null object or a class without "name" "()Ljava/lang/String;".
 std::string readJavaEnumName(JNIEnv* env, jobject constant);

@@ -11,6 +11,8 @@ namespace {
 const char* const kContainerField = "_cPointer";
 const char* const kContainerFieldSignature = "J";
 
+}  // namespace
+
 jfieldID containerField(JNIEnv* env, jobject object) {
   LocalRef<jclass> cls = objectClass(env, object);
   if (!cls) {
@@ -19,26 +21,23 @@ jfieldID containerField(JNIEnv* env, jobject object) {
   return optionalFieldId(env, cls.get(), kContainerField, kContainerFieldSignature);
 }
 
-}  // namespace
+std::mutex& containerGuard() {
+  static std::mutex guard;
+  return guard;
+}
 
 // The address travels as a signed pointer-sized integer widened to 64 bits,
 // and back the same way (on 32-bit ARM the upper half is the sign).
-void* readContainerAddress(JNIEnv* env, jobject object) {
-  const jfieldID field = containerField(env, object);
-  if (field == nullptr) {
-    return nullptr;
-  }
+void* readContainerAddress(JNIEnv* env, jobject object, jfieldID field) {
   const jlong value = env->GetLongField(object, field);
   return reinterpret_cast<void*>(static_cast<std::intptr_t>(value));
 }
 
-bool writeContainerAddress(JNIEnv* env, jobject object, void* address) {
-  const jfieldID field = containerField(env, object);
-  if (field == nullptr) {
-    return false;
-  }
+void* exchangeContainerAddress(JNIEnv* env, jobject object, jfieldID field, void* address) {
+  std::lock_guard<std::mutex> guard(containerGuard());
+  void* const old = readContainerAddress(env, object, field);
   env->SetLongField(object, field, static_cast<jlong>(reinterpret_cast<std::intptr_t>(address)));
-  return true;
+  return old;
 }
 
 LocalRef<jobject> newDefaultObject(JNIEnv* env, const char* path) {

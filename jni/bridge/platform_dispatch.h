@@ -2,6 +2,7 @@
 #define NUBO_JNI_BRIDGE_PLATFORM_DISPATCH_H
 
 #include <cstdint>
+#include <optional>
 
 #include <jni.h>
 
@@ -29,17 +30,20 @@ struct PlatformPair {
 // Otherwise `call` runs with the facade the flag names (the controller's for
 // a non-zero flag) and its result is returned; `call` is a generic lambda,
 // since both facades offer the operation under the same name.
+//
+// `call` gets the native's own copy of the pair (copyHeldValue): the facades
+// are handles, so a release or a new connect of the object meanwhile drops
+// the container's share and the platform lives until `call` has returned.
 template <class Platforms, class R, class Call>
 R withPlatform(JNIEnv* env, jobject object, R noContainerDefault, Call&& call) {
-  ObjectContainer<Platforms>* container = getObjectContainer<Platforms>(env, object);
-  if (container == nullptr) {
+  std::optional<Platforms> platforms = copyHeldValue<Platforms>(env, object);
+  if (!platforms) {
     return noContainerDefault;
   }
-  Platforms& platforms = container->value;
-  if (platforms.flag != 0) {
-    return call(platforms.controller);
+  if (platforms->flag != 0) {
+    return call(platforms->controller);
   }
-  return call(platforms.agent);
+  return call(platforms->agent);
 }
 
 // Operations that only the controller offers: on an object connected to the
@@ -47,35 +51,34 @@ R withPlatform(JNIEnv* env, jobject object, R noContainerDefault, Call&& call) {
 // anything.
 template <class Platforms, class R, class Call>
 R withControllerPlatform(JNIEnv* env, jobject object, R noContainerDefault, Call&& call) {
-  ObjectContainer<Platforms>* container = getObjectContainer<Platforms>(env, object);
-  if (container == nullptr || container->value.flag == 0) {
+  std::optional<Platforms> platforms = copyHeldValue<Platforms>(env, object);
+  if (!platforms || platforms->flag == 0) {
     return noContainerDefault;
   }
-  return call(container->value.controller);
+  return call(platforms->controller);
 }
 
 // Operations that only the agent offers, the same way.
 template <class Platforms, class R, class Call>
 R withAgentPlatform(JNIEnv* env, jobject object, R noContainerDefault, Call&& call) {
-  ObjectContainer<Platforms>* container = getObjectContainer<Platforms>(env, object);
-  if (container == nullptr || container->value.flag != 0) {
+  std::optional<Platforms> platforms = copyHeldValue<Platforms>(env, object);
+  if (!platforms || platforms->flag != 0) {
     return noContainerDefault;
   }
-  return call(container->value.agent);
+  return call(platforms->agent);
 }
 
 // Natives without a result.
 template <class Platforms, class Call>
 void withPlatform(JNIEnv* env, jobject object, Call&& call) {
-  ObjectContainer<Platforms>* container = getObjectContainer<Platforms>(env, object);
-  if (container == nullptr) {
+  std::optional<Platforms> platforms = copyHeldValue<Platforms>(env, object);
+  if (!platforms) {
     return;
   }
-  Platforms& platforms = container->value;
-  if (platforms.flag != 0) {
-    call(platforms.controller);
+  if (platforms->flag != 0) {
+    call(platforms->controller);
   } else {
-    call(platforms.agent);
+    call(platforms->agent);
   }
 }
 

@@ -153,12 +153,8 @@ jobject Marshal<nubo::actions::MoveAction>::to_jni(JNIEnv* env,
 
 nubo::actions::MoveAction Marshal<nubo::actions::MoveAction>::from_jni(JNIEnv* env,
                                                                        jobject object) {
-  nubo::jni::ObjectContainer<nubo::actions::MoveAction>* container =
-      nubo::jni::getObjectContainer<nubo::actions::MoveAction>(env, object);
-  if (container == nullptr) {
-    return nubo::actions::MoveAction();
-  }
-  return container->value;
+  return nubo::jni::copyHeldValue<nubo::actions::MoveAction>(env, object)
+      .value_or(nubo::actions::MoveAction());
 }
 
 }}}  // namespace nubo::system::marshal

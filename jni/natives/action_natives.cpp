@@ -8,6 +8,7 @@
 // for it, getStatus logs and answers null, every other native gives its
 // no-container result.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,25 +28,26 @@
 #include "marshal/geometry_marshal.h"
 #include "natives/action_values.h"
 
-using nubo::jni::getObjectContainer;
+using nubo::jni::copyHeldValue;
 using nubo::jni::LocalRef;
 using nubo::jni::runNative;
 using nubo::system::marshal::JniRectangle;
 
 namespace {
 
-// The handle in the object's container when it holds an implementation;
-// null for no container and for an empty handle.
+// A copy of the handle in the object's container when it holds an
+// implementation; none for no container and for an empty handle. Each native
+// works on its copy, so a release meanwhile leaves the action to it.
 template <class Handle>
-Handle* usableHandle(JNIEnv* env, jobject self) {
-  nubo::jni::ObjectContainer<Handle>* container = getObjectContainer<Handle>(env, self);
-  if (container == nullptr || !container->value.getImpl()) {
-    return nullptr;
+std::optional<Handle> usableHandle(JNIEnv* env, jobject self) {
+  std::optional<Handle> handle = nubo::jni::copyHeldValue<Handle>(env, self);
+  if (handle && !handle->getImpl()) {
+    handle.reset();
   }
-  return &container->value;
+  return handle;
 }
 
-nubo::core::Action* action(JNIEnv* env, jobject self) {
+std::optional<nubo::core::Action> action(JNIEnv* env, jobject self) {
   return usableHandle<nubo::core::Action>(env, self);
 }
 
@@ -56,16 +58,16 @@ nubo::core::Action* action(JNIEnv* env, jobject self) {
 extern "C" JNIEXPORT jdouble JNICALL
 Java_com_brenwix_corvanta_tav_Action_getProgress(JNIEnv* env, jobject self) {
   return runNative<jdouble>(env, -1.0, [&]() -> jdouble {
-    nubo::core::Action* handle = action(env, self);
-    return handle == nullptr ? 0.0 : handle->getProgress();
+    std::optional<nubo::core::Action> handle = action(env, self);
+    return !handle ? 0.0 : handle->getProgress();
   });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_Action_cancel(JNIEnv* env,
                                                                               jobject self) {
   runNative(env, [&] {
-    nubo::core::Action* handle = action(env, self);
-    if (handle != nullptr) {
+    std::optional<nubo::core::Action> handle = action(env, self);
+    if (handle) {
       handle->cancel();
     }
   });
@@ -76,8 +78,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_Action_cancel(JN
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_Action_waitUntilDone(JNIEnv* env, jobject self) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    nubo::core::Action* handle = action(env, self);
-    if (handle == nullptr) {
+    std::optional<nubo::core::Action> handle = action(env, self);
+    if (!handle) {
       return nullptr;
     }
     const nubo::core::ActionStatus status = handle->waitUntilDone();
@@ -88,8 +90,8 @@ Java_com_brenwix_corvanta_tav_Action_waitUntilDone(JNIEnv* env, jobject self) {
 extern "C" JNIEXPORT jboolean JNICALL Java_com_brenwix_corvanta_tav_Action_isEmpty(JNIEnv* env,
                                                                                    jobject self) {
   return runNative<jboolean>(env, JNI_FALSE, [&]() -> jboolean {
-    nubo::core::Action* handle = action(env, self);
-    if (handle == nullptr) {
+    std::optional<nubo::core::Action> handle = action(env, self);
+    if (!handle) {
       return JNI_TRUE;
     }
     return handle->isEmpty() ? JNI_TRUE : JNI_FALSE;
@@ -99,40 +101,39 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_brenwix_corvanta_tav_Action_isEmp
 extern "C" JNIEXPORT jint JNICALL Java_com_brenwix_corvanta_tav_Action_getActionId(JNIEnv* env,
                                                                                    jobject self) {
   return runNative<jint>(env, -1, [&]() -> jint {
-    nubo::core::Action* handle = action(env, self);
-    return handle == nullptr ? -1 : static_cast<jint>(handle->getActionId());
+    std::optional<nubo::core::Action> handle = action(env, self);
+    return !handle ? -1 : static_cast<jint>(handle->getActionId());
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL Java_com_brenwix_corvanta_tav_Action_getStatus(JNIEnv* env,
                                                                                     jobject self) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    nubo::jni::ObjectContainer<nubo::core::Action>* container =
-        getObjectContainer<nubo::core::Action>(env, self);
-    if (container == nullptr) {
+    std::optional<nubo::core::Action> handle = copyHeldValue<nubo::core::Action>(env, self);
+    if (!handle) {
       return nullptr;
     }
-    if (!container->value.getImpl()) {
+    if (!handle->getImpl()) {
       nubo::jni::logError("ptrHandler->object is null");
       return nullptr;
     }
-    return nubo::jni::getStatus(env, container->value.getStatus());
+    return nubo::jni::getStatus(env, handle->getStatus());
   });
 }
 
 extern "C" JNIEXPORT jstring JNICALL
 Java_com_brenwix_corvanta_tav_Action_getActionName(JNIEnv* env, jobject self) {
   return runNative<jstring>(env, nullptr, [&]() -> jstring {
-    nubo::core::Action* handle = action(env, self);
-    return handle == nullptr ? nullptr : nubo::jni::newJavaString(env, handle->getActionName());
+    std::optional<nubo::core::Action> handle = action(env, self);
+    return !handle ? nullptr : nubo::jni::newJavaString(env, handle->getActionName());
   });
 }
 
 extern "C" JNIEXPORT jstring JNICALL Java_com_brenwix_corvanta_tav_Action_getReason(JNIEnv* env,
                                                                                     jobject self) {
   return runNative<jstring>(env, nullptr, [&]() -> jstring {
-    nubo::core::Action* handle = action(env, self);
-    return handle == nullptr ? nullptr : nubo::jni::newJavaString(env, handle->getReason());
+    std::optional<nubo::core::Action> handle = action(env, self);
+    return !handle ? nullptr : nubo::jni::newJavaString(env, handle->getReason());
   });
 }
 
@@ -141,8 +142,9 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_brenwix_corvanta_tav_Action_getRea
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_MoveAction_getRemainingPath(JNIEnv* env, jobject self) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    nubo::actions::MoveAction* handle = usableHandle<nubo::actions::MoveAction>(env, self);
-    if (handle == nullptr) {
+    std::optional<nubo::actions::MoveAction> handle =
+        usableHandle<nubo::actions::MoveAction>(env, self);
+    if (!handle) {
       return nullptr;
     }
     return nubo::jni::newJavaPath(env, handle->getRemainingPath());
@@ -152,8 +154,9 @@ Java_com_brenwix_corvanta_tav_MoveAction_getRemainingPath(JNIEnv* env, jobject s
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_MoveAction_getRemainingMilestones(JNIEnv* env, jobject self) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    nubo::actions::MoveAction* handle = usableHandle<nubo::actions::MoveAction>(env, self);
-    if (handle == nullptr) {
+    std::optional<nubo::actions::MoveAction> handle =
+        usableHandle<nubo::actions::MoveAction>(env, self);
+    if (!handle) {
       return nullptr;
     }
     return nubo::jni::newJavaPath(env, handle->getRemainingMilestones());
@@ -164,7 +167,7 @@ Java_com_brenwix_corvanta_tav_MoveAction_getRemainingMilestones(JNIEnv* env, job
 
 namespace {
 
-nubo::actions::SweepMoveAction* sweep(JNIEnv* env, jobject self) {
+std::optional<nubo::actions::SweepMoveAction> sweep(JNIEnv* env, jobject self) {
   return usableHandle<nubo::actions::SweepMoveAction>(env, self);
 }
 
@@ -173,8 +176,8 @@ nubo::actions::SweepMoveAction* sweep(JNIEnv* env, jobject self) {
 extern "C" JNIEXPORT void JNICALL
 Java_com_brenwix_corvanta_tav_SweepMoveAction_pause(JNIEnv* env, jobject self) {
   runNative(env, [&] {
-    nubo::actions::SweepMoveAction* handle = sweep(env, self);
-    if (handle != nullptr) {
+    std::optional<nubo::actions::SweepMoveAction> handle = sweep(env, self);
+    if (handle) {
       handle->pause();
     }
   });
@@ -183,8 +186,8 @@ Java_com_brenwix_corvanta_tav_SweepMoveAction_pause(JNIEnv* env, jobject self) {
 extern "C" JNIEXPORT void JNICALL
 Java_com_brenwix_corvanta_tav_SweepMoveAction_resume(JNIEnv* env, jobject self) {
   runNative(env, [&] {
-    nubo::actions::SweepMoveAction* handle = sweep(env, self);
-    if (handle != nullptr) {
+    std::optional<nubo::actions::SweepMoveAction> handle = sweep(env, self);
+    if (handle) {
       handle->resume();
     }
   });
@@ -195,8 +198,8 @@ Java_com_brenwix_corvanta_tav_SweepMoveAction_resume(JNIEnv* env, jobject self) 
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_SweepMoveAction_getAvailableSweepMaps(JNIEnv* env, jobject self) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    nubo::actions::SweepMoveAction* handle = sweep(env, self);
-    if (handle == nullptr) {
+    std::optional<nubo::actions::SweepMoveAction> handle = sweep(env, self);
+    if (!handle) {
       return nullptr;
     }
     const std::vector<nubo::features::location_provider::MapType> types =
@@ -215,8 +218,8 @@ Java_com_brenwix_corvanta_tav_SweepMoveAction_getAvailableSweepMaps(JNIEnv* env,
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_SweepMoveAction_getSweepMapArea(JNIEnv* env, jobject self) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    nubo::actions::SweepMoveAction* handle = sweep(env, self);
-    if (handle == nullptr) {
+    std::optional<nubo::actions::SweepMoveAction> handle = sweep(env, self);
+    if (!handle) {
       return nullptr;
     }
     const JniRectangle area =
@@ -241,8 +244,8 @@ extern "C" JNIEXPORT jobject JNICALL Java_com_brenwix_corvanta_tav_SweepMoveActi
     if (!nubo::jni::readAreaOfRectF(env, area, rectangle)) {
       return nullptr;
     }
-    nubo::actions::SweepMoveAction* handle = sweep(env, self);
-    if (handle == nullptr) {
+    std::optional<nubo::actions::SweepMoveAction> handle = sweep(env, self);
+    if (!handle) {
       return nullptr;
     }
     typedef nubo::features::location_provider::Map Map;

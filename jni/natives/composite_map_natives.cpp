@@ -23,6 +23,10 @@ using nubo::system::marshal::Marshal;
 const char* const kLoadFileName = "Java_com_brenwix_corvanta_tav_CompositeMapHelper_loadFile";
 const char* const kSaveFileName = "Java_com_brenwix_corvanta_tav_CompositeMapHelper_saveFile";
 
+// The error text of a path holding a NUL: the part before it names another
+// file, which is neither read nor written.
+const char* const kNulInPath = "path holds a NUL character";
+
 // The path; false for a null path (NullPointerException pending), which
 // names no file: a save must not report it saved.
 bool readPath(JNIEnv* env, jstring path, std::string& out) {
@@ -37,16 +41,22 @@ bool readPath(JNIEnv* env, jstring path, std::string& out) {
 }  // namespace
 
 // static CompositeMap loadFile(String path): the map in the file; null when
-// it cannot be loaded (logged with the reader's error text).
+// it cannot be loaded (logged with the reader's error text) and for a path
+// holding a NUL.
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CompositeMapHelper_loadFile(JNIEnv* env, jclass, jstring path) {
   return nubo::jni::runFileNative<jobject>(env, kLoadFileName, nullptr, [&]() -> jobject {
     nubo::jni::logDebug("start");
     std::string file;
     if (!readPath(env, path, file)) return nullptr;
-    nubo::robot_platforms::objects::CompositeMapReader reader;
     std::string errorText;
-    boost::shared_ptr<CompositeMap> map = reader.loadFile(errorText, file);
+    boost::shared_ptr<CompositeMap> map;
+    if (nubo::jni::holdsNul(file)) {
+      errorText = kNulInPath;
+    } else {
+      nubo::robot_platforms::objects::CompositeMapReader reader;
+      map = reader.loadFile(errorText, file);
+    }
     if (!errorText.empty() || !map) {
       nubo::jni::logError("failed to load \"%s\" : %s.", file.c_str(), errorText.c_str());
       return nullptr;
@@ -57,7 +67,8 @@ Java_com_brenwix_corvanta_tav_CompositeMapHelper_loadFile(JNIEnv* env, jclass, j
 }
 
 // static String saveFile(String path, CompositeMap map): null when saved,
-// otherwise the writer's error text. After a Java exception (a map that does
+// otherwise the writer's error text (for a path holding a NUL, kNulInPath,
+// before the map is read). After a Java exception (a map that does
 // not convert, a null path) the result is null and Java sees the exception.
 extern "C" JNIEXPORT jstring JNICALL Java_com_brenwix_corvanta_tav_CompositeMapHelper_saveFile(
     JNIEnv* env, jclass, jstring path, jobject map) {
@@ -66,6 +77,11 @@ extern "C" JNIEXPORT jstring JNICALL Java_com_brenwix_corvanta_tav_CompositeMapH
     nubo::jni::logDebug("start");
     std::string file;
     if (!readPath(env, path, file)) return true;
+    if (nubo::jni::holdsNul(file)) {
+      errorText = kNulInPath;
+      nubo::jni::logError("failed to save \"%s\" : %s.", file.c_str(), errorText.c_str());
+      return true;
+    }
     const CompositeMap native = Marshal<CompositeMap>::from_jni(env, map);
     nubo::jni::logDebug("file %s:", file.c_str());
     nubo::robot_platforms::objects::CompositeMapWriter writer;

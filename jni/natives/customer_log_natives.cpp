@@ -26,18 +26,18 @@ jobject newCustomerLogReceiverObject(
 namespace {
 
 using nubo::jni::adoptLocal;
-using nubo::jni::CustomerLogReceiverContainer;
 using nubo::jni::LocalRef;
 using nubo::jni::runNative;
 using nubo::robot_platforms::CustomerLogReceiver;
 using nubo::robot_platforms::customer_log_message::ResultCode;
 using nubo::system::marshal::Marshal;
 
-// The receiver the object holds; null without a container.
-CustomerLogReceiver* receiverOf(JNIEnv* env, jobject self) {
-  CustomerLogReceiverContainer* container =
-      nubo::jni::getObjectContainer<boost::shared_ptr<CustomerLogReceiver> >(env, self);
-  return container == nullptr ? nullptr : container->value.get();
+// A share of the receiver the object holds, for the native's whole call (a
+// release meanwhile drops the object's share only); empty without a
+// container.
+boost::shared_ptr<CustomerLogReceiver> receiverOf(JNIEnv* env, jobject self) {
+  return nubo::jni::copyHeldValue<boost::shared_ptr<CustomerLogReceiver> >(env, self).value_or(
+      boost::shared_ptr<CustomerLogReceiver>());
 }
 
 // A com/brenwix/corvanta/utils/StdPair of the result code and the value;
@@ -55,8 +55,8 @@ jobject pair(JNIEnv* env, ResultCode code, jobject value) {
 extern "C" JNIEXPORT jboolean JNICALL
 Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_isInitialized(JNIEnv* env,
                                                                          jobject self) {
-  CustomerLogReceiver* receiver = receiverOf(env, self);
-  return receiver != nullptr && receiver->isInitialized() ? JNI_TRUE : JNI_FALSE;
+  const boost::shared_ptr<CustomerLogReceiver> receiver = receiverOf(env, self);
+  return receiver && receiver->isInitialized() ? JNI_TRUE : JNI_FALSE;
 }
 
 extern "C" JNIEXPORT void JNICALL
@@ -64,7 +64,7 @@ Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_setNextReadStartSeqNu
                                                                                   jobject self,
                                                                                   jlong seq) {
   runNative(env, [&] {
-    if (CustomerLogReceiver* receiver = receiverOf(env, self)) {
+    if (const boost::shared_ptr<CustomerLogReceiver> receiver = receiverOf(env, self)) {
       receiver->setNextReadStartSeqNum(static_cast<long long>(seq));
     }
   });
@@ -74,7 +74,7 @@ extern "C" JNIEXPORT void JNICALL
 Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_resetNextReadStartSeqNum(JNIEnv* env,
                                                                                     jobject self) {
   runNative(env, [&] {
-    if (CustomerLogReceiver* receiver = receiverOf(env, self)) {
+    if (const boost::shared_ptr<CustomerLogReceiver> receiver = receiverOf(env, self)) {
       receiver->resetNextReadStartSeqNum();
     }
   });
@@ -84,8 +84,8 @@ extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_getLastRecvStatus(JNIEnv* env,
                                                                              jobject self) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    CustomerLogReceiver* receiver = receiverOf(env, self);
-    if (receiver == nullptr) return nullptr;
+    const boost::shared_ptr<CustomerLogReceiver> receiver = receiverOf(env, self);
+    if (!receiver) return nullptr;
     return Marshal<nubo::robot_platforms::CustomerLogReceiverLastRecvStatus>::to_jni(
         env, receiver->getLastRecvStatus());
   });
@@ -95,8 +95,8 @@ extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_init(JNIEnv* env, jobject self,
                                                                 jobject arg) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    CustomerLogReceiver* receiver = receiverOf(env, self);
-    if (receiver == nullptr) return nullptr;
+    const boost::shared_ptr<CustomerLogReceiver> receiver = receiverOf(env, self);
+    if (!receiver) return nullptr;
     const nubo::robot_platforms::CustomerLogReceiverInitArg native =
         Marshal<nubo::robot_platforms::CustomerLogReceiverInitArg>::from_jni(env, arg);
     return Marshal<ResultCode>::to_jni(env, receiver->init(native));
@@ -107,8 +107,8 @@ extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_queryServerStatus(JNIEnv* env,
                                                                              jobject self) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    CustomerLogReceiver* receiver = receiverOf(env, self);
-    if (receiver == nullptr) return nullptr;
+    const boost::shared_ptr<CustomerLogReceiver> receiver = receiverOf(env, self);
+    if (!receiver) return nullptr;
     nubo::robot_platforms::customer_log_message::ServerStatus status;
     const ResultCode code = receiver->queryServerStatus(status);
     LocalRef<jobject> value = adoptLocal(
@@ -123,8 +123,8 @@ extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_log_customer_CustomerLogReceiver_recvLogs(JNIEnv* env, jobject self,
                                                                     jint maxCount) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    CustomerLogReceiver* receiver = receiverOf(env, self);
-    if (receiver == nullptr) return nullptr;
+    const boost::shared_ptr<CustomerLogReceiver> receiver = receiverOf(env, self);
+    if (!receiver) return nullptr;
     nubo::robot_platforms::customer_log_message::ReadResult result;
     const ResultCode code =
         receiver->recvLogs(result, maxCount < 0 ? 0u : static_cast<unsigned int>(maxCount));

@@ -11,12 +11,9 @@
 namespace nubo { namespace jni {
 
 // What the Java CustomerLogReceiver and MessageLogFetcher objects hold in
-// "_cPointer": a container of a shared pointer to the native object, which
-// lives while the container holds it.
-typedef ObjectContainer<boost::shared_ptr<nubo::robot_platforms::CustomerLogReceiver> >
-    CustomerLogReceiverContainer;
-typedef ObjectContainer<boost::shared_ptr<nubo::robot_platforms::diagnosis::MessageLogFetcher> >
-    MessageLogFetcherContainer;
+// "_cPointer": an ObjectContainer of a boost::shared_ptr to the native
+// object, which lives while the container or a native's copy of that share
+// holds it.
 
 extern const char* const kCustomerLogReceiverClass;  // com/brenwix/corvanta/log/customer/...
 extern const char* const kMessageLogFetcherClass;    // com/brenwix/corvanta/diagnosis/...

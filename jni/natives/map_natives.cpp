@@ -3,6 +3,7 @@
 // or whose container holds an empty handle, gives the no-container default.
 // (releaseCPointer is with the other release natives.)
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <jni.h>
@@ -25,16 +26,16 @@ namespace {
 
 typedef nubo::features::location_provider::Map Map;
 
-// The translation boundary, then `read` with the held map; `noMap` when the
+// The translation boundary, then `read` with a copy of the held map handle; `noMap` when the
 // object has no container or the handle is empty.
 template <class R, class Read>
 R onMap(JNIEnv* env, jobject self, R noMap, R afterException, Read&& read) {
   return runNative<R>(env, afterException, [&]() -> R {
-    nubo::jni::ObjectContainer<Map>* container = nubo::jni::getObjectContainer<Map>(env, self);
-    if (container == nullptr || !container->value.getImpl()) {
+    const std::optional<Map> map = nubo::jni::copyHeldValue<Map>(env, self);
+    if (!map || !map->getImpl()) {
       return noMap;
     }
-    return read(container->value);
+    return read(*map);
   });
 }
 

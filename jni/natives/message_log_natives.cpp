@@ -33,10 +33,12 @@ using nubo::robot_platforms::diagnosis::MessageLogFetcher;
 // 0x7fffffff bytes.
 const jlong kMaxReadSize = 0x7fffffffLL;
 
-MessageLogFetcher* fetcherOf(JNIEnv* env, jobject self) {
-  nubo::jni::MessageLogFetcherContainer* container =
-      nubo::jni::getObjectContainer<boost::shared_ptr<MessageLogFetcher> >(env, self);
-  return container == nullptr ? nullptr : container->value.get();
+// A share of the fetcher the object holds, for the native's whole call (a
+// release meanwhile drops the object's share only); empty without a
+// container.
+boost::shared_ptr<MessageLogFetcher> fetcherOf(JNIEnv* env, jobject self) {
+  return nubo::jni::copyHeldValue<boost::shared_ptr<MessageLogFetcher> >(env, self).value_or(
+      boost::shared_ptr<MessageLogFetcher>());
 }
 
 }  // namespace
@@ -44,8 +46,8 @@ MessageLogFetcher* fetcherOf(JNIEnv* env, jobject self) {
 extern "C" JNIEXPORT jint JNICALL
 Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_updateSnapshot(JNIEnv* env, jobject self) {
   return runNative<jint>(env, -1, [&]() -> jint {
-    MessageLogFetcher* fetcher = fetcherOf(env, self);
-    if (fetcher == nullptr) return -1;
+    const boost::shared_ptr<MessageLogFetcher> fetcher = fetcherOf(env, self);
+    if (!fetcher) return -1;
     return fetcher->updateSnapshot();
   });
 }
@@ -55,8 +57,8 @@ extern "C" JNIEXPORT jlong JNICALL
 Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_getSnapshotSize(JNIEnv* env, jobject self,
                                                                       jint id) {
   return runNative<jlong>(env, -1, [&]() -> jlong {
-    MessageLogFetcher* fetcher = fetcherOf(env, self);
-    if (fetcher == nullptr) return -1;
+    const boost::shared_ptr<MessageLogFetcher> fetcher = fetcherOf(env, self);
+    if (!fetcher) return -1;
     return static_cast<jlong>(static_cast<std::uint32_t>(fetcher->getSnapshotSize(id)));
   });
 }
@@ -65,7 +67,7 @@ extern "C" JNIEXPORT void JNICALL
 Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_releaseSnapshot(JNIEnv* env, jobject self,
                                                                       jint id) {
   runNative(env, [&] {
-    if (MessageLogFetcher* fetcher = fetcherOf(env, self)) {
+    if (const boost::shared_ptr<MessageLogFetcher> fetcher = fetcherOf(env, self)) {
       fetcher->releaseSnapshot(id);
     }
   });
@@ -79,8 +81,8 @@ Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_readSnapshot(JNIEnv* env, 
                                                                    jint id, jlong offset,
                                                                    jlong maxSize) {
   return runNative<jbyteArray>(env, nullptr, [&]() -> jbyteArray {
-    MessageLogFetcher* fetcher = fetcherOf(env, self);
-    if (fetcher == nullptr) return nullptr;
+    const boost::shared_ptr<MessageLogFetcher> fetcher = fetcherOf(env, self);
+    if (!fetcher) return nullptr;
     if (offset < 0 || offset >= 4294967296LL || maxSize < 1) {
       nubo::jni::throwJavaException(
           env,
@@ -88,16 +90,13 @@ Java_com_brenwix_corvanta_diagnosis_MessageLogFetcher_readSnapshot(JNIEnv* env, 
                                        "Invalid Argument."});
       return nullptr;
     }
+    // The bytes are held as they arrive: a large maximum allocates nothing
+    // up front.
     const jlong size = maxSize < kMaxReadSize ? maxSize : kMaxReadSize;
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(size), 0);
-    const int count = fetcher->readSnapshot(id, static_cast<unsigned int>(offset), buffer.data(),
-                                            static_cast<unsigned int>(buffer.size()));
-    if (count < 0) return nullptr;
-    // Never more than the buffer holds, whatever the fetcher answered.
-    const std::size_t copied = static_cast<std::size_t>(count) < buffer.size()
-                                   ? static_cast<std::size_t>(count)
-                                   : buffer.size();
-    return nubo::jni::internal::createJavaByteArray(env, buffer.data(),
-                                                    static_cast<std::uint32_t>(copied));
+    const std::vector<unsigned char> bytes = fetcher->readSnapshotBytes(
+        id, static_cast<unsigned int>(offset), static_cast<unsigned int>(size));
+    static const unsigned char kNoByte = 0;
+    return nubo::jni::internal::createJavaByteArray(env, bytes.empty() ? &kNoByte : bytes.data(),
+                                                    static_cast<std::uint32_t>(bytes.size()));
   });
 }

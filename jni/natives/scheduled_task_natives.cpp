@@ -3,6 +3,8 @@
 // on a controller connection each returns its default at once, without a
 // request and without a Java exception. A null task raises
 // NullPointerException and sends nothing.
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include <jni.h>
@@ -62,20 +64,18 @@ jobject newTaskVector(JNIEnv* env, const std::vector<ScheduledTask>& tasks) {
   return vector.release();
 }
 
+// The four texts are made one by one, each checked before the next: after a
+// failed one (its OutOfMemoryError pending) nothing more is asked of the VM.
 jobject newUpdateInfo(JNIEnv* env, const UpdateInfo& info) {
-  LocalRef<jstring> texts[] = {
-      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, info.current_version)),
-      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, info.new_version)),
-      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, info.new_version_release_date)),
-      nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, info.new_version_change_log))};
-  for (const LocalRef<jstring>& text : texts) {
-    if (!text) {
+  const std::string* const values[] = {&info.current_version, &info.new_version,
+                                       &info.new_version_release_date,
+                                       &info.new_version_change_log};
+  LocalRef<jstring> texts[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    texts[i] = nubo::jni::adoptLocal(env, nubo::jni::newJavaString(env, *values[i]));
+    if (!texts[i]) {
       return nullptr;
     }
-  }
-  if (nubo::jni::exceptionPending(env)) {
-    rethrowPendingException(env);
-    return nullptr;
   }
   return nubo::jni::newObject(
              env, "com/brenwix/corvanta/FirmwareUpdate/FirmwareUpdateInfo",

@@ -12,6 +12,7 @@
 // from the robot become Java strings through the safe UTF-8 conversion.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -564,16 +565,16 @@ extern "C" JNIEXPORT void JNICALL NUBO_PLATFORM_NATIVE(publishDepthCamFrame)(JNI
                                                                              jint sensorId,
                                                                              jobject frame) {
   nubo::jni::runNative(env, [&]() {
-    nubo::jni::ObjectContainer<nubo::jni::CorvantaPlatforms>* container =
-        nubo::jni::getObjectContainer<nubo::jni::CorvantaPlatforms>(env, self);
-    if (container == nullptr) {
+    std::optional<nubo::jni::CorvantaPlatforms> platforms =
+        nubo::jni::copyHeldValue<nubo::jni::CorvantaPlatforms>(env, self);
+    if (!platforms) {
       return;
     }
     requireArgument(env, frame, "frame");
     const nubo::message::depth_camera::DepthCameraFrame value =
         Marshal<nubo::message::depth_camera::DepthCameraFrame>::from_jni(env, frame);
-    if (container->value.flag != 0) {
-      container->value.controller.publishDepthCamFrame(static_cast<int>(sensorId), value);
+    if (platforms->flag != 0) {
+      platforms->controller.publishDepthCamFrame(static_cast<int>(sensorId), value);
     }
   });
 }
@@ -581,15 +582,15 @@ extern "C" JNIEXPORT void JNICALL NUBO_PLATFORM_NATIVE(publishDepthCamFrame)(JNI
 extern "C" JNIEXPORT jobject JNICALL NUBO_PLATFORM_NATIVE(getOperationAuditLogs)(JNIEnv* env,
                                                                                  jobject self) {
   return nubo::jni::runNative<jobject>(env, nullptr, [&]() -> jobject {
-    nubo::jni::ObjectContainer<nubo::jni::CorvantaPlatforms>* container =
-        nubo::jni::getObjectContainer<nubo::jni::CorvantaPlatforms>(env, self);
-    if (container == nullptr) {
+    std::optional<nubo::jni::CorvantaPlatforms> platforms =
+        nubo::jni::copyHeldValue<nubo::jni::CorvantaPlatforms>(env, self);
+    if (!platforms) {
       return nullptr;
     }
-    if (container->value.flag == 0) {
+    if (platforms->flag == 0) {
       return newOperationAuditLogs(env, std::vector<sr::OperationAuditLog>());
     }
-    return newOperationAuditLogs(env, container->value.controller.getOperationAuditLogs());
+    return newOperationAuditLogs(env, platforms->controller.getOperationAuditLogs());
   });
 }
 

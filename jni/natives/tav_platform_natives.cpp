@@ -10,6 +10,7 @@
 #include "bridge/object_container.h"
 #include "bridge/platform_dispatch.h"
 #include "bridge/run_native.h"
+#include "core/exceptions.h"
 #include "natives/corvanta_platforms.h"
 
 using nubo::jni::CorvantaPlatforms;
@@ -28,18 +29,29 @@ std::string versionText(
 }  // namespace
 
 // Port 1445 connects to the robot's controller (waiting at most 10 s), any
-// other port to its agent service. Only a successful connect attaches the
-// new container, releasing the one the object held before; a failed one
-// leaves the object as it was. A null host raises NullPointerException.
+// other port from 1 to 65535 to its agent service. Only a successful connect
+// attaches the new container, releasing the one the object held before; a
+// failed one leaves the object as it was. A port outside 1 to 65535 (it
+// would wrap onto another) names no endpoint: ConnectionFailException, before
+// anything else. Then a null host raises NullPointerException, and a host
+// holding a NUL (it would be read up to the NUL) is ConnectionFailException,
+// before the platform is picked and before any look-up.
 extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_nativeConnect(
     JNIEnv* env, jobject self, jstring host, jint port) {
-  if (host == nullptr) {
-    nubo::jni::throwNullPointerException(env, "host");
-    return;
-  }
   runNative(env, [&] {
+    if (port < 1 || port > 65535) {
+      throw nubo::robot_platforms::ConnectionFailException("port out of range: " +
+                                                           std::to_string(port));
+    }
+    if (host == nullptr) {
+      nubo::jni::throwNullPointerException(env, "host");
+      return;
+    }
     const std::string address = nubo::jni::readJavaString(env, host);
     nubo::jni::throwIfExceptionPending(env);
+    if (nubo::jni::holdsNul(address)) {
+      throw nubo::robot_platforms::ConnectionFailException("host holds a NUL character");
+    }
     std::unique_ptr<ObjectContainer<CorvantaPlatforms> > container(
         new ObjectContainer<CorvantaPlatforms>());
     if (port == nubo::jni::kControllerPort) {

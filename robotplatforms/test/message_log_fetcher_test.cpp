@@ -227,6 +227,38 @@ std::vector<Case> readCases() {
                    {},
                    throws("InvalidArgumentsException", "buffer: null pointer")});
 
+  // The bytes form: what arrived, at most the maximum, which is sent as it
+  // is and allocates nothing (the largest would take 4 GiB).
+  const struct {
+    const char* name;
+    unsigned int maxSize;
+    Bytes arrived;
+    Bytes returned;
+  } bytesReads[] = {
+      {"SnapshotBytesLargestMaximum", 0xFFFFFFFFu, counting(3), counting(3)},
+      {"SnapshotBytesNoneArrived", 0x7FFFFFFFu, Bytes(), Bytes()},
+      {"SnapshotBytesBeyondTheMaximum", 4, ten, counting(4)},
+  };
+  for (const auto& read : bytesReads) {
+    const unsigned int maxSize = read.maxSize;
+    const Bytes returned = read.returned;
+    c.push_back(
+        Case{read.name,
+             serviceAnswers(readReply(3, read.arrived)),
+             [maxSize, returned](Subject& s) {
+               EXPECT_EQ(returned, s.readSnapshotBytes(4, 100, maxSize));
+             },
+             {request("message_logging/snapshot/read",
+                      R"({"snapshotId":4,"offset":100,"size":)" + std::to_string(maxSize) + "}")},
+             {}});
+  }
+  c.push_back(
+      Case{"SnapshotBytesDataThatDoesNotDecode",
+           serviceAnswers(success(R"({"read":4,"data":"!!!!"})")),
+           [](Subject& s) { s.readSnapshotBytes(4, 100, 8); },
+           {request("message_logging/snapshot/read", R"({"snapshotId":4,"offset":100,"size":8})")},
+           value});
+
   c.push_back(stashReadCase("StashReadContinuesWithTheAnsweredId",
                             readReply(2, counting(2), R"(,"id":6)"), 8, counting(2), 2, 6u));
   c.push_back(

@@ -19,6 +19,7 @@
 #include "core/line.h"
 #include "fake_controller.h"
 #include "peer_jni.h"
+#include "sync_helpers.h"
 
 namespace {
 
@@ -62,6 +63,19 @@ public:
     });
   }
 
+  // Every request of the command is answered with `result` once openHeld()
+  // has been called (at once after that); until then the answer waits, at
+  // most 30 s, and holds back every later output of the fake.
+  void answerWhenOpened(const std::string& command, const Json::Value& result) {
+    const std::shared_ptr<nubo::testing::Gate> gate = held_;
+    fake_.respond(command, [this, gate, result](const Json::Value& request) {
+      count_(request);
+      return FakeReply().waitFor(gate).then(FakeReply::result(request, result));
+    });
+  }
+
+  void openHeld() { held_->open(); }
+
   bool waitForRequests(const std::string& command, std::size_t count,
                        std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -78,6 +92,7 @@ private:
   }
 
   FakeController fake_;
+  const std::shared_ptr<nubo::testing::Gate> held_ = std::make_shared<nubo::testing::Gate>();
   std::mutex mutex_;
   std::condition_variable seen_;
   std::map<std::string, std::size_t> counts_;
@@ -117,6 +132,19 @@ extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_FakeControllerPeer_answerInTu
     peerOf(handle)->answerInTurn(text(env, command), values);
     return 0;
   });
+}
+
+extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_FakeControllerPeer_answerWhenOpened(
+    JNIEnv* env, jclass, jlong handle, jstring command, jstring result) {
+  guarded<int>(env, 0, [&]() -> int {
+    peerOf(handle)->answerWhenOpened(text(env, command), parseJson(text(env, result)));
+    return 0;
+  });
+}
+
+extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_FakeControllerPeer_openHeld(JNIEnv*, jclass,
+                                                                               jlong handle) {
+  peerOf(handle)->openHeld();
 }
 
 // The commands of the request frames received so far, in order.

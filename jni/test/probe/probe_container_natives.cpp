@@ -5,6 +5,7 @@
 //   nbsdk/probe/ProbePlatform: a container holding a PlatformPair of two
 //   probe facades.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <jni.h>
@@ -22,13 +23,23 @@ using nubo::jni::probe::ProbeValue;
 
 namespace {
 
-// A facade of the probe platform pair: answers its name, fails on demand.
-struct ProbeFacade {
-  ProbeFacade() { ++nubo::jni::probe::g_livePlatforms; }
-  ProbeFacade(const ProbeFacade&) = delete;
-  ~ProbeFacade() { --nubo::jni::probe::g_livePlatforms; }
+// What a probe facade stands for, counted while it lives.
+struct ProbeFacadeState {
+  ProbeFacadeState() { ++nubo::jni::probe::g_livePlatforms; }
+  ProbeFacadeState(const ProbeFacadeState&) = delete;
+  ~ProbeFacadeState() { --nubo::jni::probe::g_livePlatforms; }
 
   std::string name;
+};
+
+// A facade of the probe platform pair: answers its name, fails on demand.
+// A handle, as the platform facades are: its copies share one state.
+struct ProbeFacade {
+  ProbeFacade() : state(std::make_shared<ProbeFacadeState>()) {}
+
+  const std::string& name() const { return state->name; }
+
+  std::shared_ptr<ProbeFacadeState> state;
 };
 
 struct ControllerFacade : ProbeFacade {
@@ -58,9 +69,9 @@ extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_ProbeHolder_attach(JNIEnv* en
 extern "C" JNIEXPORT jstring JNICALL Java_nbsdk_probe_ProbeHolder_read(JNIEnv* env, jclass,
                                                                        jobject self) {
   return runNative<jstring>(env, nullptr, [&]() -> jstring {
-    ObjectContainer<ProbeValue>* container = nubo::jni::getObjectContainer<ProbeValue>(env, self);
-    if (container == nullptr) return nullptr;
-    return nubo::jni::newJavaString(env, container->value.text);
+    const std::optional<ProbeValue> value = nubo::jni::copyHeldValue<ProbeValue>(env, self);
+    if (!value) return nullptr;
+    return nubo::jni::newJavaString(env, value->text);
   });
 }
 
@@ -97,9 +108,9 @@ extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_ProbePlatform_connect(JNIEnv*
         new ObjectContainer<ProbePlatforms>());
     container->value.flag = flag != 0 ? 1 : 0;
     if (flag != 0) {
-      container->value.controller.name = "controller";
+      container->value.controller.state->name = "controller";
     } else {
-      container->value.agent.name = "agent";
+      container->value.agent.state->name = "agent";
     }
     nubo::jni::replaceObjectContainer(env, self, std::move(container));
   });
@@ -112,7 +123,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_nbsdk_probe_ProbePlatform_name(JNIEnv*
   return runNative<jstring>(env, nullptr, [&]() -> jstring {
     return nubo::jni::withPlatform<ProbePlatforms>(
         env, self, jstring(nullptr),
-        [&](const ProbeFacade& facade) { return nubo::jni::newJavaString(env, facade.name); });
+        [&](const ProbeFacade& facade) { return nubo::jni::newJavaString(env, facade.name()); });
   });
 }
 
@@ -132,7 +143,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_nbsdk_probe_ProbePlatform_controllerOn
   return runNative<jstring>(env, nullptr, [&]() -> jstring {
     return nubo::jni::withControllerPlatform<ProbePlatforms>(
         env, self, jstring(nullptr), [&](ControllerFacade& facade) {
-          return nubo::jni::newJavaString(env, facade.name + "-only");
+          return nubo::jni::newJavaString(env, facade.name() + "-only");
         });
   });
 }
@@ -141,8 +152,9 @@ extern "C" JNIEXPORT jstring JNICALL Java_nbsdk_probe_ProbePlatform_agentOnly(JN
                                                                               jobject self) {
   return runNative<jstring>(env, nullptr, [&]() -> jstring {
     return nubo::jni::withAgentPlatform<ProbePlatforms>(
-        env, self, jstring(nullptr),
-        [&](AgentFacade& facade) { return nubo::jni::newJavaString(env, facade.name + "-only"); });
+        env, self, jstring(nullptr), [&](AgentFacade& facade) {
+          return nubo::jni::newJavaString(env, facade.name() + "-only");
+        });
   });
 }
 
@@ -167,7 +179,7 @@ extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_ProbePlatform_fail(JNIEnv* en
                                                                       jstring kind) {
   runNative(env, [&] {
     nubo::jni::withPlatform<ProbePlatforms>(env, self, [&](const ProbeFacade& facade) {
-      nubo::jni::probe::throwNamed(nubo::jni::readJavaString(env, kind), facade.name);
+      nubo::jni::probe::throwNamed(nubo::jni::readJavaString(env, kind), facade.name());
     });
   });
 }
@@ -177,7 +189,8 @@ extern "C" JNIEXPORT void JNICALL Java_nbsdk_probe_ProbePlatform_releaseCPointer
   runNative(env, [&] { nubo::jni::releaseObjectContainer<ProbePlatforms>(env, self); });
 }
 
-// static int liveFacades(): probe facades not yet destroyed (two per pair).
+// static int liveFacades(): probe facade states not yet destroyed (two per
+// pair).
 extern "C" JNIEXPORT jint JNICALL Java_nbsdk_probe_ProbePlatform_liveFacades(JNIEnv*, jclass) {
   return nubo::jni::probe::g_livePlatforms.load();
 }

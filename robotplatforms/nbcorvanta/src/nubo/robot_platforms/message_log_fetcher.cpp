@@ -93,16 +93,22 @@ int MessageLogFetcher::getSnapshotSize(int snapshotId) {
 int MessageLogFetcher::readSnapshot(int snapshotId, unsigned int offset, unsigned char* buffer,
                                     unsigned int bufferSize) {
   checkBuffer(buffer, bufferSize, __func__, __LINE__);
+  return copyOut(readSnapshotBytes(snapshotId, offset, bufferSize), buffer, bufferSize);
+}
+
+std::vector<unsigned char> MessageLogFetcher::readSnapshotBytes(int snapshotId, unsigned int offset,
+                                                                unsigned int maxSize) {
   dm::ReadSnapshotRequest request;
   request.snapshotId = snapshotId;
   request.offset = offset;
-  request.size = bufferSize;
+  request.size = maxSize;
   const Json::Value reply =
       provider_->diagnosisRequest("message_logging/snapshot/read", formOf(request));
   // The reply's "read" may claim more than arrived: only the bytes that
-  // arrived are counted.
-  const dm::ReadSnapshotResponse response = recordOf<dm::ReadSnapshotResponse>(reply);
-  return copyOut(response.data, buffer, bufferSize);
+  // arrived are counted, and never more than were asked for.
+  dm::ReadSnapshotResponse response = recordOf<dm::ReadSnapshotResponse>(reply);
+  if (response.data.size() > maxSize) response.data.resize(maxSize);
+  return std::move(response.data);
 }
 
 void MessageLogFetcher::releaseSnapshot(int snapshotId) {

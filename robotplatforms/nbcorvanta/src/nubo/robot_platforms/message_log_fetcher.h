@@ -1,6 +1,8 @@
 #ifndef NUBO_ROBOT_PLATFORMS_MESSAGE_LOG_FETCHER_H
 #define NUBO_ROBOT_PLATFORMS_MESSAGE_LOG_FETCHER_H
 
+#include <vector>
+
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -52,6 +54,11 @@ public:
   // the request or its reply fails, the buffer is untouched.
   int readSnapshot(int snapshotId, unsigned int offset, unsigned char* buffer,
                    unsigned int bufferSize);
+  // The same request for up to maxSize bytes; the bytes that arrived, at most
+  // maxSize. Nothing of maxSize is allocated beforehand, so a large maximum
+  // costs only what the controller sends.
+  std::vector<unsigned char> readSnapshotBytes(int snapshotId, unsigned int offset,
+                                               unsigned int maxSize);
   // Releases the snapshot on the controller; its reply is not read.
   void releaseSnapshot(int snapshotId);
 

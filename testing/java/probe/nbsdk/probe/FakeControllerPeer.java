@@ -33,6 +33,19 @@ public final class FakeControllerPeer implements AutoCloseable {
     answerInTurn(handle, command, resultsJson);
   }
 
+  /**
+   * Answers every request of the command with the result once {@link #openHeld} has been called;
+   * until then the answer, and every later output of the fake, waits (at most 30 s).
+   */
+  public void answerWhenOpened(String command, String resultJson) {
+    answerWhenOpened(handle, command, resultJson);
+  }
+
+  /** Lets the answers held by {@link #answerWhenOpened} go, now and later. */
+  public void openHeld() {
+    openHeld(handle);
+  }
+
   /** The commands of the requests received so far, in order. */
   public String[] commands() {
     return commands(handle);
@@ -85,6 +98,10 @@ public final class FakeControllerPeer implements AutoCloseable {
   private static native void stop(long handle);
 
   private static native void answerInTurn(long handle, String command, String[] results);
+
+  private static native void answerWhenOpened(long handle, String command, String result);
+
+  private static native void openHeld(long handle);
 
   private static native String[] commands(long handle);
 

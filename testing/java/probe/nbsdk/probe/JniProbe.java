@@ -37,6 +37,16 @@ public final class JniProbe {
   /** Sets the certificate-authority file that the agent's HTTPS connections built from now trust. */
   public static native void setDefaultCaPath(String path);
 
+  /**
+   * From now on the calling thread's nth allocating JNI call made by the natives (a new string,
+   * object or array) fails as it fails when the VM is out of memory: OutOfMemoryError "injected
+   * allocation failure" pending, null returned. 0 stops counting; Integer.MAX_VALUE only counts.
+   */
+  public static native void failAllocation(int nth);
+
+  /** The natives' allocating JNI calls on this thread since failAllocation, a failed one too. */
+  public static native int allocations();
+
   public static Object toJava(String type, long... ints) {
     return toJava(type, ints, null, null);
   }

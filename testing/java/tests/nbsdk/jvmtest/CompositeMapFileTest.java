@@ -274,6 +274,19 @@ public class CompositeMapFileTest {
     assertTrue(folder.getRoot().isDirectory());
   }
 
+  /** The part before a NUL names another file: such a path is refused, never cut short. */
+  @Test
+  public void aPathHoldingANulNamesNoFile() {
+    String prefix = path("map.bwcm");
+    String error = CompositeMapHelper.saveFile(prefix + "\u0000.old", map(lines()));
+    assertNotNull(error);
+    assertFalse(error.isEmpty());
+    assertFalse("nothing is written to the part before the NUL", new File(prefix).exists());
+    assertNull(CompositeMapHelper.saveFile(prefix, map(lines())));
+    assertNotNull(CompositeMapHelper.loadFile(prefix));
+    assertNull(CompositeMapHelper.loadFile(prefix + "\u0000.old"));
+  }
+
   @Test
   public void listElementsOfAnotherClassOrNullFailTheSave() {
     String file = path("refused.bwcm");

@@ -13,10 +13,15 @@ final class Expect {
     void run() throws Throwable;
   }
 
-  /** The call throws exactly `type` with exactly `message`; returns it. */
+  /**
+   * The call throws exactly `type` with exactly `message`; returns it. An error of the VM (out of
+   * memory) is never the one expected: it passes on to the caller.
+   */
   static Throwable thrown(Class<? extends Throwable> type, String message, Call call) {
     try {
       call.run();
+    } catch (VirtualMachineError e) {
+      throw e;
     } catch (Throwable t) {
       assertEquals("exception class (" + t + ")", type, t.getClass());
       if (message != null) assertEquals("exception text", message, t.getMessage());

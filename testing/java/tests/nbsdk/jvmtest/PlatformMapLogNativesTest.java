@@ -32,6 +32,9 @@ import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Base64;
@@ -307,6 +310,37 @@ public class PlatformMapLogNativesTest {
         fake.arguments("diagnosis", before + 5));
     fetcher.releaseCPointer();
     assertEquals(0, Expect.pointer(fetcher));
+  }
+
+  /** The process's peak resident size in kB ("VmHWM"), after a reset to its current size. */
+  static long peakResidentKb() throws Exception {
+    for (String line : Files.readAllLines(Paths.get("/proc/self/status"))) {
+      if (line.startsWith("VmHWM:")) return Long.parseLong(line.replaceAll("[^0-9]", ""));
+    }
+    throw new IllegalStateException("no VmHWM in /proc/self/status");
+  }
+
+  static long resetPeakResidentKb() throws Exception {
+    Files.write(Paths.get("/proc/self/clear_refs"), "5".getBytes(StandardCharsets.US_ASCII));
+    return peakResidentKb();
+  }
+
+  /** The maximum bounds what is asked for, not what is held: a huge one costs nothing. */
+  @Test
+  public void aLargeMaximumHoldsOnlyTheBytesThatArrive() throws Exception {
+    byte[] snapshot = {1, 2, 3};
+    fake.answer("diagnosis", piece(snapshot, 0, 3));
+    MessageLogFetcher fetcher = CorvantaInternalApi.createMessageLogFetcher(platform);
+    int before = count("diagnosis");
+    long start = resetPeakResidentKb();
+    byte[] read = fetcher.readSnapshot(6, 0, Long.MAX_VALUE);
+    long growth = peakResidentKb() - start;
+    assertArrayEquals(snapshot, read);
+    assertTrue("peak resident size grew by " + growth + " kB", growth < 128 * 1024);
+    assertEquals("{\"args\":{\"offset\":0,\"size\":2147483647,\"snapshotId\":6},"
+            + "\"command\":\"message_logging/snapshot/read\"}",
+        fake.arguments("diagnosis", before));
+    fetcher.releaseCPointer();
   }
 
   @Test

@@ -90,11 +90,11 @@ public final class PlatformRows {
   }
 
   /**
-   * The runner of a class's table: a Parameterized class that extends it and gives its rows with
-   * {@link #table} runs each row against one fake controller and one fake agent, opened before
-   * the class's first row and closed after its last.
+   * The rows of a Parameterized class that extends it and gives them with {@link #table}: one
+   * fake controller and one fake agent, with a platform connected to each, opened before the
+   * class's first row and closed after its last.
    */
-  public abstract static class Table {
+  public abstract static class Rows {
     private static PlatformRows platforms;
 
     @Parameter(0) public Row row;
@@ -121,9 +121,16 @@ public final class PlatformRows {
       platforms = null;
     }
 
+    protected PlatformRows platforms() {
+      return platforms;
+    }
+  }
+
+  /** The runner of a class's table: each row against the fakes of {@link Rows}. */
+  public abstract static class Table extends Rows {
     @Test
     public void theRequestAndTheJavaValue() {
-      platforms.run(row);
+      platforms().run(row);
     }
   }
 
@@ -164,14 +171,27 @@ public final class PlatformRows {
 
   /**
    * One fake controller, scripted before the platform connects, and one platform connected to it,
-   * from the product library.
+   * from the product library (or the probe library, see {@link #onProbe}).
    */
   static final class OnController {
     final FakeControllerPeer fake;
     final CorvantaTavPlatform platform;
 
     OnController(String host, Consumer<FakeControllerPeer> script) {
-      NativeLibraries.loadProduct();
+      this(host, script, false);
+    }
+
+    /** The same with the natives of the probe library. */
+    static OnController onProbe(String host) {
+      return new OnController(host, fake -> {}, true);
+    }
+
+    private OnController(String host, Consumer<FakeControllerPeer> script, boolean probe) {
+      if (probe) {
+        NativeLibraries.loadProbe();
+      } else {
+        NativeLibraries.loadProduct();
+      }
       fake = new FakeControllerPeer(host);
       script.accept(fake);
       platform = new CorvantaTavPlatform();
@@ -250,8 +270,20 @@ public final class PlatformRows {
     return count(controllerFake, command);
   }
 
+  /** Scripts the fake's answer to the row's request; nothing for a row that sends none. */
+  void script(Row row) {
+    if (row.request == null) return;
+    if (row.onController) {
+      controllerFake.answer(row.request, row.answer);
+    } else {
+      String[] request = row.request.split(" ", 2);
+      agentFake.answer(request[0], request[1], row.status, row.answer);
+    }
+  }
+
   /** Runs the row: scripts the answer, calls the native, checks the request and the value. */
   void run(Row row) {
+    script(row);
     if (row.request == null) {
       int before = requestCount();
       row.check.accept(row.call.apply(platform(row.onController)));
@@ -259,7 +291,6 @@ public final class PlatformRows {
       return;
     }
     if (row.onController) {
-      controllerFake.answer(row.request, row.answer);
       int before = count(row.request);
       Object value = row.call.apply(controllerPlatform);
       assertEquals("requests of " + row.request, before + 1, count(row.request));
@@ -269,8 +300,6 @@ public final class PlatformRows {
       if (row.sentCheck != null) row.sentCheck.accept(controllerFake.arguments(row.request, before));
       row.check.accept(value);
     } else {
-      String[] request = row.request.split(" ", 2);
-      agentFake.answer(request[0], request[1], row.status, row.answer);
       int before = agentFake.requests().length;
       Object value = row.call.apply(agentPlatform);
       List<String> seen = Arrays.asList(agentFake.requests());

@@ -168,6 +168,56 @@ public class TavPlatformTest {
     assertEquals(0, fake.connections());
   }
 
+  /**
+   * Each endpoint names none: the connect fails before anything is looked up or sent, and the
+   * object keeps what it held (a fresh one nothing, a connected one its container).
+   */
+  void expectRefused(Object[][] endpoints) throws Exception {
+    CorvantaTavPlatform connected = new CorvantaTavPlatform();
+    connected.nativeConnect(HOST, FakeControllerPeer.PORT);
+    long pointer = Expect.pointer(connected);
+    for (Object[] endpoint : endpoints) {
+      String host = (String) endpoint[0];
+      int port = (Integer) endpoint[1];
+      String name = String.valueOf(host).replace("\u0000", "<NUL>") + " port " + port;
+      CorvantaTavPlatform fresh = new CorvantaTavPlatform();
+      try {
+        Expect.thrown(ConnectionFailException.class, "Connection Failed.",
+            () -> fresh.nativeConnect(host, port));
+        assertEquals(0, Expect.pointer(fresh));
+        Expect.thrown(ConnectionFailException.class, "Connection Failed.",
+            () -> connected.nativeConnect(host, port));
+        assertEquals(pointer, Expect.pointer(connected));
+      } catch (AssertionError e) {
+        throw new AssertionError(name + ": " + e.getMessage(), e);
+      }
+    }
+    assertEquals("tav-1.2.3", connected.getTAVVersion());
+    // A connection made by one of them would have been accepted before this one's.
+    CorvantaTavPlatform last = new CorvantaTavPlatform();
+    last.nativeConnect(HOST, FakeControllerPeer.PORT);
+    assertEquals("tav-1.2.3", last.getTAVVersion());
+    assertEquals(2, fake.connections());
+    connected.releaseCPointer();
+    last.releaseCPointer();
+  }
+
+  /** A port outside 1 to 65535 would wrap onto another; it is refused before the host is read. */
+  @Test
+  public void aPortOutsideTheRangeIsRefused() throws Exception {
+    expectRefused(new Object[][] {{HOST, FakeControllerPeer.PORT + 65536},
+        {HOST, FakeControllerPeer.PORT - 65536}, {HOST, 1446 + 65536}, {HOST, 0}, {HOST, -1},
+        {HOST, 65536}, {HOST, Integer.MIN_VALUE}, {HOST, Integer.MAX_VALUE}, {null, 0}});
+  }
+
+  /** The host would be read up to the NUL, which names another one. */
+  @Test
+  public void aHostHoldingANulIsRefused() throws Exception {
+    expectRefused(new Object[][] {{HOST + "\u0000.evil.example", FakeControllerPeer.PORT},
+        {HOST + "\u0000", FakeControllerPeer.PORT}, {"\u0000" + HOST, FakeControllerPeer.PORT},
+        {SILENT_HOST + "\u0000.evil.example", 1446}});
+  }
+
   @Test
   public void aNullHostIsANullPointerException() throws Exception {
     CorvantaTavPlatform platform = new CorvantaTavPlatform();
