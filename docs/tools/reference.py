@@ -587,7 +587,8 @@ def cxx_operations(sources, symbol, classes):
         elif m.group(1) in generic:
             for facade in targets:
                 add(facade, m.group(2))
-    for m in re.finditer(r"(?:\.|->)value\.(controller|agent)\.(\w+)\s*\(", body):
+    # The pair's member, in the container or in the native's own copy.
+    for m in re.finditer(r"(?:(?:\.|->)value\.|->)(controller|agent)\.(\w+)\s*\(", body):
         add("CorvantaCorePlatform" if m.group(1) == "controller" else "CorvantaAgentPlatform",
             m.group(2))
     if operations:
@@ -598,6 +599,12 @@ def cxx_operations(sources, symbol, classes):
     own = sources.expanded(symbol, same_file=True)
     variables = {}
     for m in re.finditer(r"(?:\w+::)*(\w+)\s*[*&]?\s+(\w+)\s*(?:=|;|\)|\()", own):
+        if m.group(1) in classes:
+            variables[m.group(2)] = m.group(1)
+    # A native's own copy of what an object holds: an optional handle, or a
+    # shared pointer to the object.
+    for m in re.finditer(r"(?:std|boost)::(?:optional|shared_ptr)\s*<\s*(?:\w+::)*(\w+)\s*>"
+                         r"\s*[*&]?\s*(\w+)\s*(?:=|;|\)|\()", own):
         if m.group(1) in classes:
             variables[m.group(2)] = m.group(1)
     containers = {m.group(2): m.group(1) for m in re.finditer(
