@@ -7,6 +7,7 @@
 #include "nubo/robot_platforms/connect_port.h"
 #include "nubo/robot_platforms/corvanta_core_platform_impl.h"
 #include "nubo/robot_platforms/objects/composite_map_getter.h"
+#include "nubo/robot_platforms/sdk_version.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
 
 namespace nubo { namespace robot_platforms {
@@ -37,7 +38,7 @@ CorvantaCorePlatform CorvantaCorePlatform::connect(const std::string& host, int 
   return CorvantaCorePlatform(impl);
 }
 
-std::string CorvantaCorePlatform::getSDKVersion() const { return "2.6.6_rtm"; }
+std::string CorvantaCorePlatform::getSDKVersion() const { return NUBO_ROBOT_PLATFORMS_SDK_VERSION; }
 
 boost::shared_ptr<detail::CorvantaCorePlatformImpl> CorvantaCorePlatform::platform_() const {
   return implAs_<detail::CorvantaCorePlatformImpl>();

@@ -9,6 +9,7 @@
 #include "nubo/robot_platforms/composite_map_application.h"
 #include "nubo/robot_platforms/connect_port.h"
 #include "nubo/robot_platforms/objects/composite_map_getter.h"
+#include "nubo/robot_platforms/sdk_version.h"
 #include "system/util/async_synchronizer.h"
 #include "system/util/log_scope.h"
 
@@ -62,7 +63,9 @@ CorvantaAgentPlatform CorvantaAgentPlatform::connect(const std::string& host, in
   return CorvantaAgentPlatform(impl);
 }
 
-std::string CorvantaAgentPlatform::getSDKVersion() const { return "2.6.6_rtm"; }
+std::string CorvantaAgentPlatform::getSDKVersion() const {
+  return NUBO_ROBOT_PLATFORMS_SDK_VERSION;
+}
 
 boost::shared_ptr<detail::CorvantaAgentPlatformImpl> CorvantaAgentPlatform::platform_() const {
   if (!impl_) {
