@@ -122,16 +122,18 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
     result.errMsg = "failed to create object for request.";
     return -1;
   }
+  CURL* handle = easy.get();
+  // No signals, set first: no later step of this handle, its clean-up
+  // included, may touch the process's SIGPIPE disposition.
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   const std::string form = nubo::system::http::generateQuery(fields);
   BodySink sink = {&result.resBody, false};
 
-  CURL* handle = easy.get();
   // Redirects are followed here, one by one, so that each target is checked
   // before the form (which carries the access value) is sent to it.
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   // Only to the robot itself: no proxy, not even one named by the environment.
   curl_easy_setopt(handle, CURLOPT_PROXY, "");
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));

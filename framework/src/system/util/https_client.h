@@ -9,14 +9,21 @@
 #include <utility>
 #include <vector>
 
+#include <boost/asio/error.hpp>
+#include <boost/chrono/duration.hpp>
+#include <boost/chrono/system_clocks.hpp>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
+#include <boost/weak_ptr.hpp>
 #include <curl/curl.h>
 
+#include "system/http/url_origin.h"
+#include "system/util/host_lookup.h"
 #include "system/util/https_client/https_init.h"
+#include "system/util/https_name_table.h"
 #include "system/util/https_response_head.h"
 #include "system/util/https_transfer_options.h"
 #include "system/util/https_transfer_table.h"
@@ -37,25 +44,45 @@ namespace nubo { namespace system { namespace util {
 // Transfers: HTTPS only (a URL without a scheme is https; "http://" and
 // redirects to any other scheme fail), HTTP/1.1, no proxy, peer and host
 // verification with the verify flag (against the CA path when it is set),
-// redirects followed (at most 5), 500 s per transfer, of which at most 10 s
-// for making the connection (so that a silent host fails the transfer long
-// before a caller's wait runs out, instead of holding it for 500 s). The
-// status line is the
-// last response block's, the header lines are those of every block (interim
-// answers and redirects included) in arrival order. A transfer that fails in
-// any way (refused, TLS failure, time-out, too many redirects, a body cut
+// redirects followed (at most 5) but only to the scheme, host and port of the
+// URL they come from: a redirect elsewhere is refused before anything is sent
+// there (the request's body, its credentials). Each transfer ends at its
+// deadline (send()'s, at most 500 s after send()); its connection step (the
+// host name's look-up, TCP and TLS) must be done within 10 s, so that a
+// silent host fails the transfer long before a caller's wait runs out. A
+// transfer that moves less than 1 KiB a second for 30 s ends as well, so that
+// a trickle cannot hold it. The status line is the last response block's,
+// the header lines are those of every block (interim answers and redirects
+// included) in arrival order. A transfer that fails in any way (refused, TLS
+// failure, time-out, too many redirects, a redirect refused, a body cut
 // short, a body over 64 MiB, a header block over 1 MiB, a response head that
-// never completes) completes as "no response": an empty status line, no header
-// lines and an empty body; a log line says why.
+// never completes, a host name that cannot be looked up) completes as "no
+// response": an empty status line, no header lines and an empty body; a log
+// line says why.
 //
-// Threads: the threads that call send(), and the worker, which makes every
-// call on the multi handle, runs both writers and every completion. The
-// worker sleeps in curl_multi_poll and is woken (curl_multi_wakeup) when a
-// transfer is queued or the engine stops.
+// Host names: libcurl never looks a name up itself (its look-up would hold
+// the worker, even when the transfer is abandoned). A numeric host is taken
+// as it stands; a name is looked up on a thread of its own ("HttpsLookup",
+// the look-up function of setHostLookup(), getaddrinfo by default) that
+// nothing waits for, one look-up per name at a time, while the transfer is
+// held; the addresses found go to the transfer (CURLOPT_RESOLVE, so that the
+// TLS server name and the certificate check still use the name) and are kept
+// for 60 s for the transfers after it. A transfer whose look-up has not
+// finished within its connection step's time (or by its deadline) completes
+// then; the look-up's late result is kept or dropped, never waited for.
+//
+// Threads: the threads that call send(), the look-up threads, and the worker,
+// which makes every call on the multi handle, runs both writers and every
+// completion. The worker sleeps in curl_multi_poll until libcurl has work, a
+// held transfer's time is up or it is woken (curl_multi_wakeup): when a
+// transfer is queued or released by its look-up, or the engine stops. Every
+// handle libcurl uses, the multi handle's own included, runs without
+// signals: the engine never changes the process's signal dispositions.
 //
 // Locks: lock_ guards starting and stopping (the thread and the started and
-// stopped flags); contexts_lock_ guards the transfer table, the closed flag
-// and the multi handle's pointer as seen by other threads; joinLock_ is held
+// stopped flags); contexts_lock_ guards the transfer table, the name table,
+// the look-up function, the closed flag and the multi handle's pointer as
+// seen by other threads; joinLock_ is held
 // by a stop() that waits for the worker (never on the worker). Only start()
 // holds two (lock_, then contexts_lock_). None is held while a completion
 // runs or while libcurl transfers, so a completion may lock what it likes,
@@ -73,8 +100,8 @@ namespace nubo { namespace system { namespace util {
 //
 // Ownership: the engine must be owned by a boost::shared_ptr when start() and
 // send() are called (boost::bad_weak_ptr otherwise). The worker and every
-// transfer in flight keep it alive; it lives until it is stopped and the last
-// of them is done.
+// transfer in flight keep it alive (a look-up thread knows it only weakly);
+// it lives until it is stopped and the last of them is done.
 template <class Handler>
 class HttpsClient : public boost::enable_shared_from_this<HttpsClient<Handler> > {
 public:
@@ -88,11 +115,18 @@ public:
     std::vector<unsigned char> body;
   };
 
+  typedef boost::chrono::steady_clock Clock;
+  typedef Clock::time_point TimePoint;
+
   static const std::size_t kMaxBodyBytes = 64u * 1024u * 1024u;
   static const std::size_t kMaxHeadBlockBytes = 1024u * 1024u;
   static const long kTransferTimeoutSeconds = 500;
   static const long kConnectTimeoutSeconds = 10;
   static const long kMaxRedirects = 5;
+  static const long kLowSpeedBytesPerSecond = 1024;
+  static const long kLowSpeedSeconds = 30;
+  // How long the addresses found for a host name are used.
+  static const long kNameKeptSeconds = 60;
   // Open connections kept for reuse (HTTP/1.1 carries one transfer at a time
   // on each).
   static const long kMaxKeptConnections = 32;
@@ -104,6 +138,8 @@ public:
         stopped_(false),
         started_(false),
         closed_(false),
+        names_(boost::chrono::seconds(kNameKeptSeconds)),
+        hostLookup_(&lookUpHost),
         logger_("nubo.system.util.HttpsClient"),
         verifyPeer_(config.verifyPeer()),
         caPath_(config.caPath()) {
@@ -129,13 +165,8 @@ public:
     client_pointer self = this->shared_from_this();
     boost::lock_guard<boost::mutex> guard(lock_);
     if (stopped_ || started_) return;
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = makeHttpsMulti(kMaxKeptConnections);
     if (multi == nullptr) throw std::runtime_error("HttpsClient: curl_multi_init failed");
-    // libcurl otherwise sizes its cache of open connections by the transfers
-    // in progress at the moment, and closes the connections of a burst of
-    // parallel requests as soon as fewer remain, to open (and handshake) them
-    // again on the next burst.
-    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxKeptConnections);
     {
       boost::lock_guard<boost::mutex> contexts(contexts_lock_);
       curl_m_ = multi;
@@ -157,22 +188,49 @@ public:
   // Hands one transfer to the worker and returns; after stop(), or when
   // libcurl refuses to set the transfer up (logged), it completes the request
   // at once instead, as "no response". Each header line is complete text
-  // ("Name: value"). The body is copied.
+  // ("Name: value"). The body is copied. The transfer ends at `deadline`, or
+  // 500 s from now when that comes first (the first form).
   void send(unsigned int id, const std::string& method, const std::string& url,
             const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body) {
+    send(id, method, url, headerLines, body,
+         Clock::now() + boost::chrono::seconds(kTransferTimeoutSeconds));
+  }
+
+  void send(unsigned int id, const std::string& method, const std::string& url,
+            const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body,
+            const TimePoint& deadline) {
     client_pointer self = this->shared_from_this();
     if (!isClosed_()) {
       std::unique_ptr<CurlContext> context(new CurlContext(id, self));
-      if (prepare_(*context, method, url, headerLines, body)) {
-        CURL* easy = context->easy;
-        boost::lock_guard<boost::mutex> guard(contexts_lock_);
-        if (!closed_ && transfers_.insert(easy, std::move(context))) {
-          if (curl_m_ != nullptr) curl_multi_wakeup(curl_m_);
+      if (prepare_(*context, method, url, headerLines, body, deadline)) {
+        const std::string name = context->name;
+        const std::string host = context->host;
+        const std::string port = context->port;
+        bool taken = false;
+        bool lookUp = false;
+        HostLookup lookup;
+        {
+          boost::lock_guard<boost::mutex> guard(contexts_lock_);
+          if (!closed_) taken = admit_(context, lookUp);
+          if (lookUp) lookup = hostLookup_;
+          if (taken && curl_m_ != nullptr) curl_multi_wakeup(curl_m_);
+        }
+        if (taken) {
+          if (lookUp) startLookup_(lookup, name, host, port);
           return;
         }
       }
     }
     completeEmpty_(self, id);
+  }
+
+  // The function that looks host names up (host_lookup.h); lookUpHost
+  // (getaddrinfo) by default, and again for an empty one. It is called on a
+  // thread of its own for each name that is not known, and is never waited
+  // for. Takes effect for the look-ups that start from now on.
+  void setHostLookup(const HostLookup& lookup) {
+    boost::lock_guard<boost::mutex> guard(contexts_lock_);
+    hostLookup_ = lookup ? lookup : HostLookup(&lookUpHost);
   }
 
   // Ends the engine: see the class comment. A later call only waits for the
@@ -207,14 +265,17 @@ private:
         : requestId(id),
           head(kMaxHeadBlockBytes),
           headerList(nullptr),
+          resolveList(nullptr),
           easy(nullptr),
           client(owner),
-          bodyTooLarge(false) {
+          bodyTooLarge(false),
+          failureCode(CURLE_OK) {
       errorText[0] = '\0';
     }
     ~CurlContext() {
       if (easy != nullptr) curl_easy_cleanup(easy);
       curl_slist_free_all(headerList);
+      curl_slist_free_all(resolveList);
     }
     CurlContext(const CurlContext&) = delete;
     CurlContext& operator=(const CurlContext&) = delete;
@@ -224,14 +285,28 @@ private:
     std::string method;
     std::string url;
     curl_slist* headerList;
+    curl_slist* resolveList;  // the addresses of the host name, once looked up
     CURL* easy;
     Response response;
     client_pointer client;  // keeps the engine alive while the transfer is in flight
     bool bodyTooLarge;
+    TimePoint deadline;         // of the whole transfer
+    TimePoint connectDeadline;  // of its connection step, the look-up included
+    // The host name to look up, as "host:port" and in parts; empty for a
+    // numeric host (and for a URL that libcurl refuses before any look-up).
+    std::string name;
+    std::string host;
+    std::string port;
+    std::string resolveEntry;  // what the look-up found (httpsResolveEntry)
+    // Why the engine itself failed the transfer (empty when it did not), and
+    // the libcurl code that names that failure in the log.
+    std::string failure;
+    CURLcode failureCode;
     char errorText[CURL_ERROR_SIZE];
   };
 
   typedef HttpsTransferTable<CURL*, CurlContext> Table;
+  typedef HttpsNameTable<CURL*, TimePoint> Names;
 
   struct WorkerMain_ {
     WorkerMain_(const client_pointer& client, CURLM* multi) : client_(client), multi_(multi) {}
@@ -249,14 +324,22 @@ private:
     return closed_;
   }
 
-  // Builds the easy handle; false (logged) when libcurl refuses.
+  // Builds the easy handle and works out whether its host name needs a
+  // look-up; false (logged) when libcurl refuses.
   bool prepare_(CurlContext& context, const std::string& method, const std::string& url,
-                const std::vector<std::string>& headerLines,
-                const std::vector<unsigned char>& body) {
+                const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body,
+                const TimePoint& deadline) {
+    const TimePoint now = Clock::now();
+    const TimePoint latest = now + boost::chrono::seconds(kTransferTimeoutSeconds);
+    context.deadline = deadline < latest ? deadline : latest;
+    context.connectDeadline = now + boost::chrono::seconds(kConnectTimeoutSeconds);
     context.method = method;
     context.url = url;
     context.headerList = makeHttpsHeaderList(headerLines);
     context.easy = curl_easy_init();
+    // No signals before anything else: even the clean-up of a handle that
+    // has them would touch the process's SIGPIPE disposition.
+    if (context.easy != nullptr) curl_easy_setopt(context.easy, CURLOPT_NOSIGNAL, 1L);
     if (context.headerList == nullptr || context.easy == nullptr) {
       logger_.warn_out("HTTPS request %08x: cannot make the transfer (out of memory)",
                        context.requestId);
@@ -269,10 +352,10 @@ private:
     settings.url = &context.url;
     settings.headerList = context.headerList;
     settings.body = &body;
-    settings.timeoutSeconds = kTransferTimeoutSeconds;
-    settings.connectTimeoutSeconds = kConnectTimeoutSeconds;
     settings.maxRedirects = kMaxRedirects;
     settings.maxBodyBytes = static_cast<curl_off_t>(kMaxBodyBytes);
+    settings.lowSpeedBytesPerSecond = kLowSpeedBytesPerSecond;
+    settings.lowSpeedSeconds = kLowSpeedSeconds;
     settings.headWriter = &curl_head_writer;
     settings.headData = &context;
     settings.bodyWriter = &curl_body_writer;
@@ -284,14 +367,121 @@ private:
                        curl_easy_strerror(result), static_cast<int>(result));
       return false;
     }
+    nubo::system::http::UrlOrigin origin;
+    if (!nubo::system::http::urlOrigin(url, nubo::system::http::MissingScheme::Https, origin)) {
+      // Never handed to libcurl, which might look up what it reads of it.
+      fail_(context, "the URL cannot be read", CURLE_URL_MALFORMAT);
+    } else if (origin.scheme == "https" && !isNumericHost(origin.host)) {
+      // Any other scheme is refused by libcurl before it looks anything up.
+      context.host = origin.host;
+      context.port = origin.port;
+      context.name = origin.host + ":" + origin.port;
+    }
     return true;
+  }
+
+  static void fail_(CurlContext& context, const std::string& why, CURLcode code) {
+    context.failure = why;
+    context.failureCode = code;
+  }
+
+  // Called with contexts_lock_ held: keeps a new transfer, waiting to start
+  // or, while its host name is looked up, held. `lookUp` tells whether the
+  // caller must start that look-up. False when the table refuses it (the
+  // context then stays with the caller).
+  bool admit_(std::unique_ptr<CurlContext>& context, bool& lookUp) {
+    lookUp = false;
+    CurlContext& transfer = *context;
+    CURL* easy = transfer.easy;
+    std::string known;
+    if (transfer.name.empty() || names_.known(transfer.name, Clock::now(), known)) {
+      transfer.resolveEntry = known;
+      return transfers_.insert(easy, std::move(context));
+    }
+    const std::string name = transfer.name;
+    const TimePoint due =
+        transfer.connectDeadline < transfer.deadline ? transfer.connectDeadline : transfer.deadline;
+    if (!transfers_.hold(easy, std::move(context))) return false;
+    lookUp = names_.wait(name, easy, due);
+    return true;
+  }
+
+  // Looks `name` up on a thread of its own; its outcome goes to lookupDone_
+  // if the engine still exists by then.
+  void startLookup_(const HostLookup& lookup, const std::string& name, const std::string& host,
+                    const std::string& port) {
+    const boost::weak_ptr<client_type> weak = this->weak_from_this();
+    try {
+      startHostLookup(lookup, host, port, "HttpsLookup",
+                      [weak, name, host, port](const boost::system::error_code& error,
+                                               const HostEndpoints& endpoints) {
+                        const client_pointer self = weak.lock();
+                        if (self) self->lookupDone_(name, host, port, error, endpoints);
+                      });
+    } catch (const boost::thread_resource_error&) {
+      lookupDone_(name, host, port, boost::asio::error::no_memory, HostEndpoints());
+    }
+  }
+
+  // The outcome of the look-up of `name`: the transfers that wait for it go
+  // on to start, with its addresses or with the failure.
+  void lookupDone_(const std::string& name, const std::string& host, const std::string& port,
+                   const boost::system::error_code& error, const HostEndpoints& endpoints) {
+    const std::string entry = error ? std::string() : httpsResolveEntry(host, port, endpoints);
+    const std::string failure = "the host name " + host + " cannot be looked up: " +
+                                (error ? error.message() : std::string("it has no address"));
+    boost::lock_guard<boost::mutex> guard(contexts_lock_);
+    if (closed_) return;
+    const std::vector<CURL*> keys = names_.finish(name, entry, Clock::now());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      CurlContext* transfer = transfers_.find(keys[i]);
+      if (transfer == nullptr) continue;
+      if (entry.empty()) {
+        fail_(*transfer, failure, CURLE_COULDNT_RESOLVE_HOST);
+      } else {
+        transfer->resolveEntry = entry;
+      }
+      transfers_.release(keys[i]);
+    }
+    if (!keys.empty() && curl_m_ != nullptr) curl_multi_wakeup(curl_m_);
   }
 
   static std::size_t curl_head_writer(char* data, std::size_t size, std::size_t count,
                                       void* userdata) {
     CurlContext* context = static_cast<CurlContext*>(userdata);
     const std::size_t bytes = size * count;
-    return context->head.append(data, bytes) ? bytes : 0;  // 0 aborts the transfer
+    const std::size_t blocks = context->head.blocks();
+    if (!context->head.append(data, bytes)) return 0;  // 0 aborts the transfer
+    // A redirect's head is complete before libcurl follows it: one that
+    // leaves the origin ends the transfer here.
+    if (context->head.blocks() != blocks && !context->head.redirectLocation().empty() &&
+        !redirectAllowed_(*context)) {
+      return 0;
+    }
+    return bytes;
+  }
+
+  // Whether the redirect that the last block of the head names stays on the
+  // scheme, host and port of the URL it comes from; when it does not, the
+  // transfer's failure says where it led.
+  static bool redirectAllowed_(CurlContext& context) {
+    const std::string& location = context.head.redirectLocation();
+    char* current = nullptr;
+    curl_easy_getinfo(context.easy, CURLINFO_EFFECTIVE_URL, &current);
+    std::string target;
+    nubo::system::http::UrlOrigin from;
+    nubo::system::http::UrlOrigin to;
+    if (current != nullptr && nubo::system::http::redirectTarget(current, location, target) &&
+        nubo::system::http::urlOrigin(current, nubo::system::http::MissingScheme::Refused, from) &&
+        nubo::system::http::urlOrigin(target, nubo::system::http::MissingScheme::Refused, to) &&
+        from == to) {
+      return true;
+    }
+    fail_(context,
+          "a redirect to another scheme, host or port is not followed: " +
+              (target.empty() ? location : target),
+          CURLE_WRITE_ERROR);
+    return false;
   }
 
   static std::size_t curl_body_writer(char* data, std::size_t size, std::size_t count,
@@ -311,21 +501,7 @@ private:
   void worker_(CURLM* multi) {
     try {
       for (;;) {
-        std::vector<CURL*> adding;
-        {
-          boost::lock_guard<boost::mutex> guard(contexts_lock_);
-          if (closed_) break;
-          adding = transfers_.takeWaiting();
-        }
-        for (std::size_t i = 0; i < adding.size(); ++i) {
-          const CURLMcode added = curl_multi_add_handle(multi, adding[i]);
-          if (added != CURLM_OK) {
-            logger_.warn_out("curl_multi_add_handle: %s(%d)", curl_multi_strerror(added),
-                             static_cast<int>(added));
-            std::unique_ptr<CurlContext> context = takeContext_(adding[i]);
-            if (context) complete_(*context, false);
-          }
-        }
+        if (!addWaiting_(multi)) break;
         int running = 0;
         const CURLMcode performed = curl_multi_perform(multi, &running);
         if (performed != CURLM_OK) {
@@ -334,7 +510,8 @@ private:
           break;
         }
         finishDone_(multi);
-        const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, kPollTimeoutMs, nullptr);
+        const int waitMs = expireHeld_();
+        const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
         if (polled != CURLM_OK) {
           logger_.error_out("curl_multi_poll: %s(%d)", curl_multi_strerror(polled),
                             static_cast<int>(polled));
@@ -348,6 +525,108 @@ private:
     }
     completeRest_(multi);
     curl_multi_cleanup(multi);
+  }
+
+  // Hands the transfers waiting to start to libcurl, with the time they have
+  // left and the addresses of their host names; those that cannot start
+  // complete as "no response". False once the engine is closed.
+  bool addWaiting_(CURLM* multi) {
+    std::vector<CurlContext*> adding;
+    {
+      boost::lock_guard<boost::mutex> guard(contexts_lock_);
+      if (closed_) return false;
+      const std::vector<CURL*> keys = transfers_.takeWaiting();
+      // Only the worker takes waiting and added transfers out: these stay.
+      for (std::size_t i = 0; i < keys.size(); ++i) adding.push_back(transfers_.find(keys[i]));
+    }
+    for (std::size_t i = 0; i < adding.size(); ++i) {
+      CurlContext& transfer = *adding[i];
+      if (!startable_(transfer)) {
+        failNow_(transfer.easy);
+        continue;
+      }
+      const CURLMcode added = curl_multi_add_handle(multi, transfer.easy);
+      if (added != CURLM_OK) {
+        logger_.warn_out("curl_multi_add_handle: %s(%d)", curl_multi_strerror(added),
+                         static_cast<int>(added));
+        failNow_(transfer.easy);
+      }
+    }
+    return true;
+  }
+
+  // Sets the time limits and the addresses of a transfer about to start;
+  // false (with the failure set) when it must not start.
+  bool startable_(CurlContext& transfer) {
+    if (!transfer.failure.empty()) return false;
+    const TimePoint now = Clock::now();
+    if (transfer.deadline <= now) {
+      fail_(transfer, "the deadline passed before the transfer started", CURLE_OPERATION_TIMEDOUT);
+      return false;
+    }
+    if (!transfer.resolveEntry.empty()) {
+      transfer.resolveList = curl_slist_append(nullptr, transfer.resolveEntry.c_str());
+      if (transfer.resolveList == nullptr) {
+        fail_(transfer, "cannot make the transfer (out of memory)", CURLE_OUT_OF_MEMORY);
+        return false;
+      }
+    }
+    const CURLcode result =
+        startHttpsTransfer(transfer.easy, millisecondsUntil_(transfer.deadline, now),
+                           millisecondsUntil_(transfer.connectDeadline, now), transfer.resolveList);
+    if (result != CURLE_OK) {
+      fail_(transfer, std::string("libcurl refused an option: ") + curl_easy_strerror(result),
+            result);
+      return false;
+    }
+    return true;
+  }
+
+  // Whole milliseconds from `now` until `then`, rounded up, at least 1: a
+  // limit runs out at its time, never before it.
+  static long millisecondsUntil_(const TimePoint& then, const TimePoint& now) {
+    if (then <= now) return 1;
+    const boost::chrono::microseconds left =
+        boost::chrono::duration_cast<boost::chrono::microseconds>(then - now);
+    const long long ms = (left.count() + 999) / 1000;
+    return ms < 1 ? 1 : static_cast<long>(ms);
+  }
+
+  // Completes a transfer that the worker did not hand to libcurl.
+  void failNow_(CURL* easy) {
+    std::unique_ptr<CurlContext> context = takeContext_(easy);
+    if (!context) return;
+    succeeded_(*context, context->failureCode);
+    complete_(*context, false);
+  }
+
+  // Completes the held transfers whose look-up has run out of time; returns
+  // how long the worker may sleep until the next one does (at most the
+  // poll period, in milliseconds).
+  int expireHeld_() {
+    std::vector<std::unique_ptr<CurlContext> > expired;
+    long long waitMs = kPollTimeoutMs;
+    {
+      boost::lock_guard<boost::mutex> guard(contexts_lock_);
+      const TimePoint now = Clock::now();
+      const std::vector<CURL*> keys = names_.takeDue(now);
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::unique_ptr<CurlContext> context = transfers_.take(keys[i]);
+        if (context) expired.push_back(std::move(context));
+      }
+      TimePoint due;
+      if (names_.nextDue(due)) {
+        const long long untilDue = millisecondsUntil_(due, now);
+        if (untilDue < waitMs) waitMs = untilDue;
+      }
+    }
+    for (std::size_t i = 0; i < expired.size(); ++i) {
+      fail_(*expired[i], "the host name " + expired[i]->host + " was not looked up in time",
+            CURLE_OPERATION_TIMEDOUT);
+      succeeded_(*expired[i], CURLE_OPERATION_TIMEDOUT);
+      complete_(*expired[i], false);
+    }
+    return static_cast<int>(waitMs);
   }
 
   // Completes every transfer that libcurl reports done.
@@ -377,7 +656,9 @@ private:
   bool succeeded_(const CurlContext& context, CURLcode result) {
     if (result == CURLE_OK && !context.head.statusLine().empty()) return true;
     const char* why = nullptr;
-    if (context.bodyTooLarge) {
+    if (!context.failure.empty()) {
+      why = context.failure.c_str();
+    } else if (context.bodyTooLarge) {
       why = "the response body is larger than 64 MiB";
     } else if (context.head.failed()) {
       why = "a response header block is larger than 1 MiB";
@@ -402,6 +683,7 @@ private:
       closed_ = true;
       curl_m_ = nullptr;
       rest = transfers_.takeAll();
+      names_.clearWaiting();
     }
     for (std::size_t i = 0; i < rest.size(); ++i) {
       if (rest[i].added && multi != nullptr) curl_multi_remove_handle(multi, rest[i].key);
@@ -449,7 +731,9 @@ private:
   bool stopped_;           // lock_
   bool started_;           // lock_
   bool closed_;            // contexts_lock_: no transfer is taken any more
-  Table transfers_;
+  Table transfers_;        // contexts_lock_
+  Names names_;            // contexts_lock_
+  HostLookup hostLookup_;  // contexts_lock_
   LogScope logger_;
   const bool verifyPeer_;
   const std::string caPath_;
@@ -467,6 +751,12 @@ template <class Handler>
 const long HttpsClient<Handler>::kMaxRedirects;
 template <class Handler>
 const long HttpsClient<Handler>::kMaxKeptConnections;
+template <class Handler>
+const long HttpsClient<Handler>::kLowSpeedBytesPerSecond;
+template <class Handler>
+const long HttpsClient<Handler>::kLowSpeedSeconds;
+template <class Handler>
+const long HttpsClient<Handler>::kNameKeptSeconds;
 template <class Handler>
 const long HttpsClient<Handler>::kPollTimeoutMs;
 
