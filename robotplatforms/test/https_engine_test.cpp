@@ -2,7 +2,7 @@
 // what its options put on the wire, how it reads response heads, which
 // transfers it refuses or fails, and how it stops.
 
-#include "system/util/https_client.h"
+#include "system/util/https_engine.h"
 
 #include <signal.h>
 

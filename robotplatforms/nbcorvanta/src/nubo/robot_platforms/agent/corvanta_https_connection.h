@@ -14,7 +14,7 @@
 #include <boost/unordered_map.hpp>
 
 #include "nubo/robot_platforms/agent/corvanta_https_message.h"
-#include "system/util/https_client.h"
+#include "system/util/https_engine.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 

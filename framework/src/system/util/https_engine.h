@@ -1,5 +1,5 @@
-#ifndef NUBO_SYSTEM_UTIL_HTTPS_CLIENT_H
-#define NUBO_SYSTEM_UTIL_HTTPS_CLIENT_H
+#ifndef NUBO_SYSTEM_UTIL_HTTPS_ENGINE_H
+#define NUBO_SYSTEM_UTIL_HTTPS_ENGINE_H
 
 #include <cstddef>
 #include <exception>
