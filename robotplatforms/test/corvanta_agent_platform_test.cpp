@@ -365,8 +365,9 @@ TEST_F(AgentPlatformTest, CallsThatGaveUpLeaveNoSocketOrMemoryBehind) {
       .body(std::string(kSent, '0'))
       .stallAfter(kSent);
   agent.answerInTurn("GET", kPosePath, {answer(kPoseText), stalling});
-  CorvantaAgentPlatform platform = platformWaiting(agent, 300);
-  // The first call sets the connection and the TLS library up.
+  // A wait long enough for the first call, which sets the connection and
+  // the TLS library up, on the emulator too.
+  CorvantaAgentPlatform platform = platformWaiting(agent, 2000);
   EXPECT_EQ(kPose, platform.getPose());
   const std::size_t descriptors = descriptorCount();
   const std::size_t heap = heapInUse();
