@@ -66,7 +66,8 @@ function(nbsdk_add_jvm_tests)
                      -XX:TieredStopAtLevel=1 -Xmx512m ${ARG_JVM_ARGS} -cp ${classpath}
                      org.junit.runner.JUnitCore ${ARG_PACKAGE}.${class})
     set_tests_properties(jvm.${class} PROPERTIES
-      FAIL_REGULAR_EXPRESSION "WARNING in native method;WARNING: JNI local refs"
+      FAIL_REGULAR_EXPRESSION
+        "WARNING in native method;WARNING: JNI local refs;SIGPIPE handler modified"
       TIMEOUT 300
       ENVIRONMENT "${ARG_ENVIRONMENT}")
     if(CMAKE_CROSSCOMPILING)

@@ -17,6 +17,7 @@ struct HeadCase {
   std::vector<std::string> headerLines;
   std::size_t blocks;
   bool partial;
+  std::string redirect;  // the redirect location
 };
 
 // Names the case in test output.
@@ -29,15 +30,23 @@ std::vector<HeadCase> headCases() {
        "HTTP/1.1 200 OK",
        {"Content-Type: application/json", "Content-Length: 2"},
        1,
-       false},
-      {"StatusOnly", "HTTP/1.1 204 No Content\r\n\r\n", "HTTP/1.1 204 No Content", {}, 1, false},
+       false,
+       ""},
+      {"StatusOnly",
+       "HTTP/1.1 204 No Content\r\n\r\n",
+       "HTTP/1.1 204 No Content",
+       {},
+       1,
+       false,
+       ""},
       {"InterimThenFinal",
        "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n"
        "HTTP/1.1 200 OK\r\nA: 1\r\n\r\n",
        "HTTP/1.1 200 OK",
        {"Link: </a>", "A: 1"},
        3,
-       false},
+       false,
+       ""},
       {"TwoRedirects",
        "HTTP/1.1 302 Found\r\nLocation: /b\r\nContent-Length: 0\r\n\r\n"
        "HTTP/1.1 307 Temporary Redirect\r\nLocation: /c\r\nContent-Length: 0\r\n\r\n"
@@ -46,27 +55,45 @@ std::vector<HeadCase> headCases() {
        {"Location: /b", "Content-Length: 0", "Location: /c", "Content-Length: 0",
         "Content-Length: 5", "X-Final: yes"},
        3,
-       false},
+       false,
+       ""},
       // Trailer fields come after the body as a block without a status line.
       {"TrailerBlockKeepsStatus",
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nX-Checksum: 12\r\n\r\n",
        "HTTP/1.1 200 OK",
        {"Transfer-Encoding: chunked", "X-Checksum: 12"},
        2,
-       false},
-      {"BareLineFeedsNeverComplete", "HTTP/1.1 200 OK\nContent-Length: 2\n\n", "", {}, 0, true},
+       false,
+       ""},
+      {"BareLineFeedsNeverComplete", "HTTP/1.1 200 OK\nContent-Length: 2\n\n", "", {}, 0, true, ""},
       {"BlockInProgress",
        "HTTP/1.1 301 Moved Permanently\r\nLocation: /x\r\n\r\nHTTP/1.1 200 OK\r\nA: 1\r\n",
        "HTTP/1.1 301 Moved Permanently",
        {"Location: /x"},
        1,
-       true},
+       true,
+       "/x"},
       {"ValuesKeepTheirColonsAndBlanks",
        "HTTP/1.1 200 OK\r\nX-Time: 12:30:00\r\nX-Empty:\r\nNoColon\r\n\r\n",
        "HTTP/1.1 200 OK",
        {"X-Time: 12:30:00", "X-Empty:", "NoColon"},
        1,
-       false},
+       false,
+       ""},
+      {"RedirectLocationInAnyCaseWithoutBlanks",
+       "HTTP/1.1 307 Temporary Redirect\r\nlOcAtIoN: \t https://other.example/x \r\n\r\n",
+       "HTTP/1.1 307 Temporary Redirect",
+       {"lOcAtIoN: \t https://other.example/x "},
+       1,
+       false,
+       "https://other.example/x"},
+      {"LocationOfASuccessIsNoRedirect",
+       "HTTP/1.1 201 Created\r\nLocation: /made/1\r\n\r\n",
+       "HTTP/1.1 201 Created",
+       {"Location: /made/1"},
+       1,
+       false,
+       ""},
   };
 }
 
@@ -76,6 +103,7 @@ void expectHead(const HeadCase& expected, const HttpsResponseHead& head) {
   EXPECT_EQ(expected.headerLines, head.headerLines());
   EXPECT_EQ(expected.blocks, head.blocks());
   EXPECT_EQ(expected.partial, head.partial());
+  EXPECT_EQ(expected.redirect, head.redirectLocation());
 }
 
 class HttpsResponseHeadCase : public ::testing::TestWithParam<HeadCase> {};

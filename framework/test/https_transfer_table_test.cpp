@@ -79,4 +79,35 @@ TEST(HttpsTransferTable, TakeAllEmptiesTheTableInSendOrderWithTheAddedMarks) {
   EXPECT_TRUE(table.insert(50, transfer("again")));
 }
 
+TEST(HttpsTransferTable, HeldTransfersWaitOnlyOnceReleased) {
+  Table table;
+  EXPECT_TRUE(table.hold(1, transfer("held")));
+  EXPECT_TRUE(table.insert(2, transfer("ready")));
+  EXPECT_FALSE(table.hold(2, transfer("again")));
+  EXPECT_EQ(std::vector<int>{2}, table.takeWaiting());
+  ASSERT_NE(nullptr, table.find(1));
+  EXPECT_EQ("held", *table.find(1));
+  EXPECT_EQ(nullptr, table.find(9));
+  EXPECT_FALSE(table.release(2)) << "already added";
+  EXPECT_FALSE(table.release(9));
+  table.hold(3, transfer("later"));
+  EXPECT_TRUE(table.release(3));
+  EXPECT_TRUE(table.release(1));
+  EXPECT_FALSE(table.release(1)) << "released once";
+  EXPECT_EQ((std::vector<int>{3, 1}), table.takeWaiting()) << "in the order released";
+  EXPECT_EQ(3u, table.size());
+}
+
+TEST(HttpsTransferTable, HeldTransfersAreTakenLikeOthersAndNeverMarkedAdded) {
+  Table table;
+  table.hold(1, transfer("a"));
+  table.hold(2, transfer("b"));
+  EXPECT_EQ("a", *table.take(1));
+  EXPECT_TRUE(table.takeWaiting().empty());
+  std::vector<Table::Entry> all = table.takeAll();
+  ASSERT_EQ(1u, all.size());
+  EXPECT_EQ(2, all[0].key);
+  EXPECT_FALSE(all[0].added);
+}
+
 }  // namespace

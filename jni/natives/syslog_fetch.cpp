@@ -11,6 +11,7 @@
 
 #include "bridge/run_native.h"
 #include "marshal/log_marshal.h"
+#include "system/http/url_origin.h"
 #include "system/http/url_query.h"
 #include "system/util/https_client/https_init.h"
 
@@ -64,37 +65,6 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
-struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-std::string lowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-// The scheme and host of a URL; false when it does not parse. With `guess`
-// a URL without a scheme is read the way libcurl reads it for the transfer
-// (http for a plain host).
-bool schemeAndHost(const std::string& url, bool guess, std::string& scheme, std::string& host) {
-  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(),
-                              guess ? CURLU_GUESS_SCHEME : 0) != CURLUE_OK) {
-    return false;
-  }
-  char* part = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return false;
-  scheme = lowerCase(part);
-  curl_free(part);
-  part = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return false;
-  host = lowerCase(part);
-  curl_free(part);
-  return true;
-}
-
 bool webScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
 
 bool isRedirect(long status) {
@@ -114,17 +84,15 @@ void clearSysLogsAccessValue() {
 }
 
 bool sysLogsRedirectAllowed(const std::string& from, const std::string& to) {
-  std::string fromScheme;
-  std::string fromHost;
-  std::string toScheme;
-  std::string toHost;
-  if (!schemeAndHost(from, true, fromScheme, fromHost) ||
-      !schemeAndHost(to, false, toScheme, toHost)) {
+  nubo::system::http::UrlOrigin source;
+  nubo::system::http::UrlOrigin target;
+  if (!nubo::system::http::urlOrigin(from, nubo::system::http::MissingScheme::Guessed, source) ||
+      !nubo::system::http::urlOrigin(to, nubo::system::http::MissingScheme::Refused, target)) {
     return false;
   }
   // Same host, web protocols only, and never from https down to plain http.
-  return webScheme(toScheme) && toHost == fromHost &&
-         !(fromScheme == "https" && toScheme != "https");
+  return webScheme(target.scheme) && target.host == source.host &&
+         !(source.scheme == "https" && target.scheme != "https");
 }
 
 int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
@@ -141,9 +109,9 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
   }
   fields[kSysLogsAccessField] = access;
 
-  std::string scheme;
-  std::string host;
-  if (!schemeAndHost(url, true, scheme, host) || !webScheme(scheme)) {
+  nubo::system::http::UrlOrigin origin;
+  if (!nubo::system::http::urlOrigin(url, nubo::system::http::MissingScheme::Guessed, origin) ||
+      !webScheme(origin.scheme)) {
     result.errMsg = "the device host must be an http or https address.";
     return CURLE_UNSUPPORTED_PROTOCOL;
   }
@@ -154,16 +122,18 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
     result.errMsg = "failed to create object for request.";
     return -1;
   }
+  CURL* handle = easy.get();
+  // No signals, set first: no later step of this handle, its clean-up
+  // included, may touch the process's SIGPIPE disposition.
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   const std::string form = nubo::system::http::generateQuery(fields);
   BodySink sink = {&result.resBody, false};
 
-  CURL* handle = easy.get();
   // Redirects are followed here, one by one, so that each target is checked
   // before the form (which carries the access value) is sent to it.
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   // Only to the robot itself: no proxy, not even one named by the environment.
   curl_easy_setopt(handle, CURLOPT_PROXY, "");
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));

@@ -8,8 +8,6 @@
 // the controller's in the order the requests reach it; the threads' timing
 // still varies from run to run).
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -41,6 +39,7 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_connection.h"
 #include "sync_helpers.h"
+#include "thread_count.h"
 #include "system/exception_base.h"
 
 namespace {
@@ -109,19 +108,9 @@ Clock::duration soakLength() {
 
 // ---- Resources of the process ------------------------------------------------------
 
-std::size_t entriesOf(const char* directory) {
-  DIR* dir = ::opendir(directory);
-  if (dir == nullptr) return 0;
-  std::size_t count = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] != '.') ++count;
-  }
-  ::closedir(dir);
-  return count;
-}
+using nubo::testing::descriptorCount;
 
-std::size_t threadCount() { return entriesOf("/proc/self/task"); }
-std::size_t descriptorCount() { return entriesOf("/proc/self/fd"); }
+std::size_t threadCount() { return nubo::testing::directoryEntries("/proc/self/task"); }
 
 struct Resources {
   std::size_t threads;

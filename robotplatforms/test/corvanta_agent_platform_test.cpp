@@ -37,7 +37,9 @@
 #include "nubo/robot_platforms/objects/pose_map_layer.h"
 #include "platform_samples_test_support.h"
 #include "system/io/memory_write_stream.h"
+#include "heap_in_use.h"
 #include "map_stream_support.h"
+#include "silent_name_server.h"
 #include "sync_helpers.h"
 #include "thread_count.h"
 #include "system_feature_test_support.h"
@@ -54,18 +56,22 @@ using nubo::robot_platforms::detail::CorvantaAgentSystemResourceImpl;
 using nubo::robot_platforms::detail::CorvantaHttpsClient;
 using nubo::robot_platforms::detail::CorvantaRequestTiming;
 using nubo::testing::baselineThreads;
+using nubo::testing::descriptorCount;
 using nubo::testing::FakeAgent;
 using nubo::testing::FakeFirmwareUpdate;
 using nubo::testing::FakeHttpReply;
 using nubo::testing::FakeHttpRequest;
 using nubo::testing::FakeTaskList;
 using nubo::testing::Gate;
+using nubo::testing::heapInUse;
 using nubo::testing::jsonOf;
 using nubo::testing::sameJson;
+using nubo::testing::SilentNameServer;
 using nubo::testing::threadCount;
 using nubo::testing::threadsBackTo;
 using nubo::testing::Thrown;
 using nubo::testing::thrownBy;
+using nubo::testing::waitUntil;
 namespace lp = nubo::features::location_provider;
 namespace mo = nubo::robot_platforms::objects;
 namespace po = nubo::robot_platforms::detail::objects;
@@ -326,6 +332,70 @@ TEST_F(AgentPlatformTest, ASilentHostFailsTheFirstRequestWithinTheConnectTime) {
   EXPECT_GE(took, 9.0);
   EXPECT_LT(took, 25.0);
   std::printf("silent host: the first request failed after %.3f s\n", took);
+}
+
+TEST_F(AgentPlatformTest, DisconnectDuringAStuckNameLookUpReturnsAtOnce) {
+  SilentNameServer silent;
+  agent.answer("GET", kPosePath, answer(kPoseText));
+  CorvantaAgentPlatform platform =
+      CorvantaAgentPlatform::connect(SilentNameServer::host(), agent.port());
+  Thrown thrown;
+  Clock::time_point returned;
+  std::thread caller([&] {
+    thrown = thrownBy([&] { platform.getPose(); });
+    returned = Clock::now();
+  });
+  ASSERT_TRUE(silent.waitForLookups(1));
+  const Clock::time_point disconnecting = Clock::now();
+  platform.disconnect();
+  const double took = secondsSince(disconnecting);
+  caller.join();
+  EXPECT_LT(took, 1.0);
+  EXPECT_LT(std::chrono::duration<double>(returned - disconnecting).count(), 1.0);
+  EXPECT_EQ("ConnectionFailException", thrown.type);
+  EXPECT_EQ(0u, agent.connections());
+  std::printf("disconnect during a stuck look-up took %.3f s\n", took);
+}
+
+TEST_F(AgentPlatformTest, CallsThatGaveUpLeaveNoSocketOrMemoryBehind) {
+  // The agent sends 4 MiB of a 32 MiB body, then nothing more.
+  const std::size_t kSent = 4u * 1024u * 1024u;
+  FakeHttpReply stalling(200);
+  stalling.header("Content-Length", std::to_string(8 * kSent))
+      .body(std::string(kSent, '0'))
+      .stallAfter(kSent);
+  agent.answerInTurn("GET", kPosePath, {answer(kPoseText), stalling});
+  // A wait long enough for the first call, which sets the connection and
+  // the TLS library up, on the emulator too.
+  CorvantaAgentPlatform platform = platformWaiting(agent, 2000);
+  EXPECT_EQ(kPose, platform.getPose());
+  const std::size_t descriptors = descriptorCount();
+  const std::size_t heap = heapInUse();
+  const int kCalls = 4;
+  std::atomic<int> timedOut(0);
+  std::vector<std::thread> callers;
+  for (int i = 0; i < kCalls; ++i) {
+    callers.emplace_back([&] {
+      if (thrownBy([&] { platform.getPose(); }).type == "ConnectionTimeOutException") ++timedOut;
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  const Clock::time_point returned = Clock::now();
+  std::printf(
+      "%d calls that gave up: %zu more descriptors and %.1f MiB more heap as they returned\n",
+      kCalls, descriptorCount() - descriptors,
+      (static_cast<double>(heapInUse()) - static_cast<double>(heap)) / (1024.0 * 1024.0));
+  EXPECT_EQ(kCalls, timedOut.load());
+  EXPECT_TRUE(agent.waitForRequests(1 + kCalls));
+  const std::size_t slack = 1024u * 1024u;
+  const bool back = waitUntil([&] { return descriptorCount() <= descriptors; }) &&
+                    waitUntil([&] { return heapInUse() <= heap + slack; });
+  const double took = secondsSince(returned);
+  EXPECT_TRUE(back) << "descriptors " << descriptorCount() << " (before " << descriptors
+                    << "), heap " << heapInUse() << " (before " << heap << ")";
+  EXPECT_LT(took, 5.0);
+  std::printf("%d calls that gave up: descriptors and heap back %.3f s after the last returned\n",
+              kCalls, took);
 }
 
 // ---- Scheduled tasks and firmware update ------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "nubo/robot_platforms/agent/corvanta_https_connection.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -212,6 +213,29 @@ TEST_F(HttpsConnectionTest, FailedTransferCompletesWithSuccessAndAnEmptyStatusLi
   EXPECT_TRUE(outcome.response.getHeaders().empty());
   EXPECT_TRUE(outcome.response.getBody().empty());
   EXPECT_EQ(0u, connection->pendingCount());
+}
+
+TEST_F(HttpsConnectionTest, ARequestWithoutAResponseByItsDeadlineEndsWithRequestTimeout) {
+  agent.answer("GET", "/corvanta/stall",
+               FakeHttpReply::status(200, std::string(1000, 's')).stallAfter(10));
+  agent.answer("GET", "/corvanta/x", FakeHttpReply::status(200, "x"));
+  const std::chrono::steady_clock::time_point sent = std::chrono::steady_clock::now();
+  connection->asyncRequest(request("GET", "/corvanta/stall"), 300, outcomes.callback());
+  ASSERT_TRUE(outcomes.wait());
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(300));
+  const Outcome outcome = outcomes.last();
+  EXPECT_EQ(Error::RequestTimeout, outcome.error);
+  EXPECT_EQ("", outcome.response.getStatus());
+  EXPECT_TRUE(outcome.response.getBody().empty());
+  EXPECT_EQ(0u, connection->pendingCount());
+  EXPECT_TRUE(agent.waitForDisconnects(1)) << "its socket is closed";
+  // A request answered within its time is not touched by it.
+  connection->asyncRequest(request("GET", "/corvanta/x"), 30000, outcomes.callback());
+  ASSERT_TRUE(outcomes.wait(2));
+  EXPECT_EQ(0, outcomes.last().error.value());
+  EXPECT_EQ("HTTP/1.1 200 OK", outcomes.last().response.getStatus());
+  connection->stop();
+  EXPECT_EQ(2u, outcomes.count());
 }
 
 TEST_F(HttpsConnectionTest, IdsCountUpFromARandomStartWithLowBitsClear) {

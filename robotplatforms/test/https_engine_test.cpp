@@ -2,9 +2,13 @@
 // what its options put on the wire, how it reads response heads, which
 // transfers it refuses or fails, and how it stops.
 
-#include "system/util/https_client.h"
+#include "system/util/https_engine.h"
+
+#include <signal.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -21,6 +25,8 @@
 #include "https_engine_test_support.h"
 #include "log_capture.h"
 #include "loopback_server.h"
+#include "silent_name_server.h"
+#include "stuck_lookup.h"
 #include "sync_helpers.h"
 
 namespace {
@@ -34,10 +40,13 @@ using nubo::testing::FakeHttpReply;
 using nubo::testing::FakeHttpRequest;
 using nubo::testing::Gate;
 using nubo::testing::kGenerousWait;
+using nubo::testing::numericEndpoints;
 using nubo::testing::RefusingPort;
 using nubo::testing::ScopedLogCapture;
+using nubo::testing::SilentNameServer;
 using nubo::testing::waitUntil;
 namespace util = nubo::system::util;
+typedef RecordingEngine::Clock Clock;
 
 const char* const kEngineLogger = "nubo.system.util.HttpsClient";
 
@@ -50,6 +59,10 @@ bool loggedWarning(const ScopedLogCapture& capture, const std::string& part) {
     return record.source == kEngineLogger && record.level == util::LogLevelWarn &&
            record.text.find(part) != std::string::npos;
   });
+}
+
+double secondsSince(Clock::time_point start) {
+  return boost::chrono::duration<double>(Clock::now() - start).count();
 }
 
 std::size_t loggedErrors(const ScopedLogCapture& capture) {
@@ -167,6 +180,19 @@ TEST_F(HttpsEngineTest, RedirectsTwiceGiveTheLastStatusLineAndEveryBlocksHeaderL
   EXPECT_EQ(1u, agent.connections());
 }
 
+// The agent platform's URLs name no scheme (host, port and path): a redirect
+// on the same origin, relative or absolute, is followed all the same.
+TEST_F(HttpsEngineTest, RedirectsOnTheOriginOfAUrlWithoutSchemeAreFollowed) {
+  agent.answer("GET", "/first", FakeHttpReply::redirect("/second", 307));
+  agent.answer("GET", "/second", FakeHttpReply::redirect(agent.url("/final"), 308));
+  agent.answer("GET", "/final", FakeHttpReply::status(200, "done"));
+  const Completion completion =
+      fetch(agent.host() + ":" + std::to_string(agent.port()) + "/first");
+  EXPECT_EQ("HTTP/1.1 200 OK", completion.statusLine);
+  EXPECT_EQ("done", completion.body);
+  EXPECT_EQ(3u, agent.requests().size());
+}
+
 TEST_F(HttpsEngineTest, InterimAnswersComeBeforeTheFinalStatusLine) {
   agent.answer("GET", "/x", FakeHttpReply::status(201, "made").interim(100).interim(103));
   const Completion completion = fetch(agent.url("/x"));
@@ -241,13 +267,13 @@ std::vector<FailureCase> failureCases() {
                                               std::to_string(agent.port()) + "/x"));
          return agent.url("/r");
        },
-       "Protocol \"http\" not supported"},
+       "a redirect to another scheme, host or port is not followed"},
       {"RedirectToOtherScheme",
        [](FakeAgent& agent) {
          agent.answer("GET", "/r", FakeHttpReply::redirect("ftp://" + agent.host() + "/x"));
          return agent.url("/r");
        },
-       "Protocol \"ftp\" not supported"},
+       "a redirect to another scheme, host or port is not followed"},
       {"ResetMidBody",
        [body](FakeAgent& agent) {
          agent.answer("GET", "/x", FakeHttpReply::status(200, body).resetAfter(100));
@@ -533,6 +559,224 @@ TEST_F(HttpsEngineTest, StoppedEngineIsFreedOnceTheLastOwnerLetsGo) {
   engine.reset();
   EXPECT_TRUE(waitUntil([&] { return weak.expired(); }));
   engine = boost::make_shared<RecordingEngine>();  // for TearDown
+}
+
+// ---------------------------------------------------------------------------
+// Host names: looked up on a thread of their own, never by libcurl (in the
+// tests' network namespace the system's resolver knows none of these names).
+
+const char* const kAgentName = "agent.test";
+
+std::string namedUrl(const std::string& name, const FakeAgent& agent, const std::string& path) {
+  return std::string("https://") + name + ":" + std::to_string(agent.port()) + path;
+}
+
+TEST_F(HttpsEngineTest, AHostNameIsLookedUpOnceAndTheCertificateIsCheckedAgainstTheName) {
+  FakeAgent named("127.0.0.1", 0, kAgentName);
+  named.answer("GET", "/x", FakeHttpReply::status(200, "named"));
+  agent.answer("GET", "/x", FakeHttpReply::status(200, "numeric"));
+  const std::shared_ptr<std::atomic<int> > lookups = std::make_shared<std::atomic<int> >(0);
+  const util::HostEndpoints toNamed = numericEndpoints(named.host(), named.port());
+  // "wrong.test" leads to the fake agent whose certificate names its address only.
+  const util::HostEndpoints toNumeric = numericEndpoints(agent.host(), agent.port());
+  const std::string namedPort = std::to_string(named.port());
+  const std::string numericPort = std::to_string(agent.port());
+  engine->setHostLookup([=](const std::string& host, const std::string& service,
+                            boost::system::error_code&) {
+    ++*lookups;
+    EXPECT_EQ(host == kAgentName ? namedPort : numericPort, service);
+    return host == kAgentName ? toNamed : toNumeric;
+  });
+  for (int i = 0; i < 2; ++i) {
+    const Completion completion = fetch(namedUrl(kAgentName, named, "/x"));
+    EXPECT_EQ("HTTP/1.1 200 OK", completion.statusLine);
+    EXPECT_EQ("named", completion.body);
+  }
+  EXPECT_EQ(1, lookups->load()) << "the addresses are kept for the next transfer";
+  EXPECT_EQ("numeric", fetch(agent.url("/x")).body);
+  EXPECT_EQ(1, lookups->load()) << "a numeric host is not looked up";
+  EXPECT_TRUE(noResponse(fetch(namedUrl("wrong.test", agent, "/x"))));
+  EXPECT_EQ(2, lookups->load());
+  EXPECT_EQ(1u, agent.requests().size()) << "the misnamed agent got nothing";
+}
+
+TEST_F(HttpsEngineTest, ANameThatCannotBeLookedUpCompletesAsNoResponse) {
+  ScopedLogCapture capture;
+  engine->setHostLookup(
+      [](const std::string&, const std::string&, boost::system::error_code& error) {
+        error = boost::asio::error::host_not_found;
+        return util::HostEndpoints();
+      });
+  EXPECT_TRUE(noResponse(fetch(namedUrl(kAgentName, agent, "/x"))));
+  EXPECT_TRUE(loggedWarning(capture, "the host name agent.test cannot be looked up"));
+  EXPECT_EQ(0u, agent.connections());
+}
+
+// A name server that never answers holds only the transfers to its name, and
+// those only until their connection step's time is up: the look-up itself is
+// never waited for, by the worker or by stop().
+TEST_F(HttpsEngineTest, AStuckLookUpHoldsOnlyItsTransfersUntilTheirConnectTime) {
+  ScopedLogCapture capture;
+  SilentNameServer silent;
+  agent.answer("GET", "/x", FakeHttpReply::status(200, "x"));
+  const std::string named = namedUrl(SilentNameServer::host(), agent, "/x");
+  const Clock::time_point sent = Clock::now();
+  engine->get(1, named);
+  ASSERT_TRUE(silent.waitForLookups(1));
+  engine->get(2, named);
+  // A numeric host's transfer goes on meanwhile.
+  Clock::time_point numeric = Clock::now();
+  engine->get(3, agent.url("/x"));
+  ASSERT_TRUE(engine->waitFor(1));
+  const double during = secondsSince(numeric);
+  EXPECT_EQ(3u, engine->completions()[0].id);
+  EXPECT_EQ("HTTP/1.1 200 OK", engine->completions()[0].statusLine);
+  EXPECT_LT(during, 5.0);
+  // Both named transfers end at their connect time, with one look-up for both.
+  ASSERT_TRUE(engine->waitFor(3));
+  const double held = secondsSince(sent);
+  for (unsigned int id = 1; id <= 2; ++id) EXPECT_TRUE(noResponse(engine->byId()[id].at(0)));
+  EXPECT_GE(held, static_cast<double>(RecordingEngine::kConnectTimeoutSeconds));
+  EXPECT_LT(held, RecordingEngine::kConnectTimeoutSeconds + 10.0);
+  EXPECT_EQ(1u, silent.lookups());
+  EXPECT_TRUE(loggedWarning(capture, "the host name " + SilentNameServer::host() +
+                                         " was not looked up in time"));
+  // The look-up is still stuck: the worker goes on all the same.
+  numeric = Clock::now();
+  engine->get(4, agent.url("/x"));
+  ASSERT_TRUE(engine->waitFor(4));
+  const double after = secondsSince(numeric);
+  EXPECT_EQ("HTTP/1.1 200 OK", engine->byId()[4].at(0).statusLine);
+  EXPECT_LT(after, 5.0);
+  const Clock::time_point stopping = Clock::now();
+  engine->stop();
+  const double stopped = secondsSince(stopping);
+  EXPECT_LT(stopped, 1.0);
+  EXPECT_EQ(2u, agent.requests().size()) << "only the numeric transfers reached the agent";
+  std::printf(
+      "stuck look-up: numeric transfers took %.3f s and %.3f s, the named ones ended after "
+      "%.3f s, stop took %.3f s\n",
+      during, after, held, stopped);
+}
+
+TEST_F(HttpsEngineTest, StopDuringAStuckLookUpReturnsAtOnce) {
+  SilentNameServer silent;
+  engine->get(1, namedUrl(SilentNameServer::host(), agent, "/x"));
+  ASSERT_TRUE(silent.waitForLookups(1));
+  const Clock::time_point stopping = Clock::now();
+  engine->stop();
+  const double took = secondsSince(stopping);
+  EXPECT_LT(took, 1.0);
+  ASSERT_EQ(1u, engine->completions().size());
+  EXPECT_TRUE(noResponse(engine->completions()[0]));
+  EXPECT_EQ(0u, agent.connections());
+  std::printf("stop during a stuck look-up took %.3f s\n", took);
+}
+
+// ---------------------------------------------------------------------------
+// Deadlines.
+
+TEST_F(HttpsEngineTest, ATransferEndsAtItsDeadlineWhereverItStands) {
+  ScopedLogCapture capture;
+  SilentNameServer silent;
+  agent.answer("GET", "/stall", FakeHttpReply::status(200, std::string(1000, 's')).stallAfter(10));
+  const boost::chrono::milliseconds wait(300);
+  const Clock::time_point sent = Clock::now();
+  // Stalled in the middle of its body, and held by its host name's look-up.
+  engine->send(1, "GET", agent.url("/stall"), {}, {}, sent + wait);
+  engine->send(2, "GET", namedUrl(SilentNameServer::host(), agent, "/x"), {}, {},
+               sent + wait);
+  ASSERT_TRUE(engine->waitFor(2));
+  const double took = secondsSince(sent);
+  for (const Completion& completion : engine->completions()) EXPECT_TRUE(noResponse(completion));
+  EXPECT_GE(took, 0.3);
+  EXPECT_LT(took, 5.0);
+  EXPECT_TRUE(agent.waitForDisconnects(1)) << "the stalled transfer's socket is closed";
+  EXPECT_TRUE(loggedWarning(capture, "timed out"));
+}
+
+// ---------------------------------------------------------------------------
+// Redirects to elsewhere.
+
+struct ElsewhereCase {
+  const char* name;
+  const char* address;  // of the agent the redirect leads to
+};
+
+// Names the case in test output.
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpsEngineRedirectElsewhere : public HttpsEngineTest,
+                                     public ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(HttpsEngineRedirectElsewhere, IsRefusedAndTheOtherAgentGetsNothing) {
+  ScopedLogCapture capture;
+  FakeAgent other(GetParam().address);  // trusted like the first
+  other.answer("POST", "/network", FakeHttpReply::status(200, "taken"));
+  agent.answer("POST", "/network", FakeHttpReply::redirect(other.url("/network"), 307));
+  engine->send(1, "POST", agent.url("/network"), {"Content-Type: application/json"},
+               bytes(R"({"password":"secret"})"));
+  ASSERT_TRUE(engine->waitFor(1));
+  EXPECT_TRUE(noResponse(engine->completions()[0]));
+  EXPECT_EQ(1u, agent.requests().size());
+  EXPECT_TRUE(loggedWarning(capture, "is not followed: " + other.url("/network")));
+  engine->stop();
+  EXPECT_EQ(0u, other.connections());
+  EXPECT_TRUE(other.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, HttpsEngineRedirectElsewhere,
+                         ::testing::Values(ElsewhereCase{"OtherHost", "127.0.0.3"},
+                                           ElsewhereCase{"OtherPort", "127.0.0.1"}),
+                         [](const ::testing::TestParamInfo<ElsewhereCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------
+// Signals.
+
+void knownSigpipeHandler(int) {}
+
+// libcurl ignores SIGPIPE for the whole process while a handle with signals
+// works, and so does the multi handle's own clean-up unless it was set up
+// without them: another thread that looks at the disposition meanwhile (a
+// JVM's signal check) sees it replaced.
+TEST(HttpsEngineSignals, EnginesComingAndGoingNeverTouchTheSigpipeDisposition) {
+  struct sigaction known;
+  known.sa_handler = &knownSigpipeHandler;
+  sigemptyset(&known.sa_mask);
+  known.sa_flags = 0;
+  struct sigaction before;
+  ASSERT_EQ(0, ::sigaction(SIGPIPE, &known, &before));
+  std::atomic<bool> watching(true);
+  std::atomic<int> replaced(0);
+  std::atomic<int> samples(0);
+  std::thread watcher([&] {
+    while (watching) {
+      struct sigaction now;
+      ::sigaction(SIGPIPE, nullptr, &now);
+      if (now.sa_handler != &knownSigpipeHandler) ++replaced;
+      ++samples;
+    }
+  });
+  RefusingPort refusing;
+  const std::string url =
+      "https://" + refusing.host() + ":" + std::to_string(refusing.port()) + "/x";
+  for (int cycle = 0; cycle < 300; ++cycle) {
+    const boost::shared_ptr<RecordingEngine> engine = boost::make_shared<RecordingEngine>();
+    engine->start();
+    if (cycle % 3 == 0) {  // one that ran a transfer, two that never sent one
+      engine->get(1, url);
+      EXPECT_TRUE(engine->waitFor(1));
+    }
+    engine->stop();
+  }
+  watching = false;
+  watcher.join();
+  struct sigaction after;
+  ::sigaction(SIGPIPE, &before, &after);
+  EXPECT_EQ(0, replaced.load()) << "of " << samples.load() << " samples";
+  EXPECT_EQ(&knownSigpipeHandler, after.sa_handler);
 }
 
 }  // namespace

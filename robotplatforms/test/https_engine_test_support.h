@@ -19,7 +19,7 @@
 
 #include "fake_agent.h"
 #include "sync_helpers.h"
-#include "system/util/https_client.h"
+#include "system/util/https_engine.h"
 
 namespace https_test {
 

@@ -19,6 +19,7 @@
 #include <json/json.h>
 
 #include "fake_controller.h"
+#include "stuck_lookup.h"
 #include "sync_helpers.h"
 #include "system/serialization/json/json_convert.h"
 
@@ -31,6 +32,7 @@ using nubo::testing::kGenerousWait;
 using nubo::testing::Latch;
 using nubo::testing::RefusingPort;
 using nubo::testing::StalledListener;
+using nubo::testing::StuckLookup;
 namespace json = nubo::system::serialization::json;
 
 class RecordingHandler;
@@ -456,30 +458,8 @@ TEST(TcpClientTest, StopWhileCallersWriteEndsEveryWrite) {
   EXPECT_EQ(1u, client->count("receiveError"));
 }
 
-// A host-name look-up that blocks until the test lets it go, as one does
-// whose name server never answers. It outlives the test that made it: the
-// look-up thread is never joined.
-struct StuckLookup {
-  Gate release;
-  Latch entered;
-  Latch left;
-
-  static Engine::HostLookup of(const std::shared_ptr<StuckLookup>& stuck,
-                               const Engine::endpoint_list& answer = Engine::endpoint_list()) {
-    return [stuck, answer](const std::string&, const std::string&, boost::system::error_code&) {
-      stuck->entered.count();
-      stuck->release.wait();
-      stuck->left.count();
-      return answer;
-    };
-  }
-};
-
 Engine::endpoint_list endpointsOf(FakeController& fake) {
-  boost::asio::io_context context;
-  boost::asio::ip::tcp::resolver resolver(context);
-  return resolver.resolve(fake.host(), std::to_string(fake.port()),
-                          boost::asio::ip::tcp::resolver::numeric_host);
+  return nubo::testing::numericEndpoints(fake.host(), fake.port());
 }
 
 typedef std::chrono::steady_clock SteadyClock;

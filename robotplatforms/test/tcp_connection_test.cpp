@@ -24,6 +24,7 @@
 #include "json_text.h"
 #include "json_value_limit.h"
 #include "log_capture.h"
+#include "stuck_lookup.h"
 #include "sync_helpers.h"
 #include "system/serialization/json/json_convert.h"
 
@@ -45,6 +46,7 @@ using nubo::testing::RefusingPort;
 using nubo::testing::replyEnvelope;
 using nubo::testing::ScopedLogCapture;
 using nubo::testing::StalledListener;
+using nubo::testing::StuckLookup;
 namespace json = nubo::system::serialization::json;
 namespace util = nubo::system::util;
 
@@ -502,18 +504,9 @@ TEST_F(TcpConnectionTest, CloseCompletesPendingRequestsWithOperationAborted) {
 
 TEST_F(TcpConnectionTest, CloseWhileTheHostNameIsLookedUpAbortsTheConnectAtOnce) {
   // A look-up whose name server never answers; it is let go only at the end.
-  struct Stuck {
-    Gate release;
-    Latch entered;
-  };
-  const std::shared_ptr<Stuck> stuck = std::make_shared<Stuck>();
-  connection->setHostLookup(
-      [stuck](const std::string&, const std::string&, boost::system::error_code& error) {
-        stuck->entered.count();
-        stuck->release.wait();
-        error = boost::asio::error::host_not_found;
-        return CorvantaTcpConnection::endpoint_list();
-      });
+  const std::shared_ptr<StuckLookup> stuck = std::make_shared<StuckLookup>();
+  connection->setHostLookup(StuckLookup::of(stuck, CorvantaTcpConnection::endpoint_list(),
+                                            boost::asio::error::host_not_found));
   Outcome connected;
   std::shared_ptr<Outcome> early = request("getpose");
   connection->asyncConnect("controller.invalid", 1445, connectInto(connected));

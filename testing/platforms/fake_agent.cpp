@@ -1,6 +1,7 @@
 #include "fake_agent.h"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <netinet/tcp.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 
@@ -316,6 +318,13 @@ FakeHttpReply& FakeHttpReply::resetAfter(std::size_t bytes) {
   return *this;
 }
 
+FakeHttpReply& FakeHttpReply::stallAfter(std::size_t bytes) {
+  cut_ = true;
+  cutAfter_ = bytes;
+  ending_ = Stall;
+  return *this;
+}
+
 FakeHttpReply& FakeHttpReply::closeAfter() {
   header("Connection", "close");
   ending_ = Close;
@@ -559,8 +568,23 @@ bool FakeAgent::carryOut_(SSL* ssl, const LoopbackServer::ConnectionPtr& connect
     case FakeHttpReply::Reset:
       connection->reset();
       return false;
+    case FakeHttpReply::Stall:
+      waitForPeerEnd_(ssl, connection);
+      return false;
   }
   return false;
+}
+
+void FakeAgent::waitForPeerEnd_(SSL* ssl, const LoopbackServer::ConnectionPtr& connection) const {
+  const std::chrono::steady_clock::time_point limit = std::chrono::steady_clock::now() + kGateLimit;
+  while (!isStopping_() && std::chrono::steady_clock::now() < limit) {
+    pollfd watched = {connection->fd(), POLLIN, 0};
+    const int ready = ::poll(&watched, 1, static_cast<int>(kGateSlice.count()));
+    if (ready < 0 && errno != EINTR) return;
+    if (ready <= 0) continue;
+    char ignored[4096];
+    if (SSL_read(ssl, ignored, sizeof ignored) <= 0) return;  // the end, or a failure
+  }
 }
 
 bool FakeAgent::waitStep_(const FakeHttpReply::Wait& wait) const {

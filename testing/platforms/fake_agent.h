@@ -67,6 +67,7 @@ public:
     KeepAlive,  // the next request may come on it
     Close,      // closed in order (TLS close_notify, then FIN)
     Reset,      // aborted with a TCP reset
+    Stall,      // held open, silent, until the client closes it
   };
 
   explicit FakeHttpReply(int status = 200);
@@ -97,6 +98,10 @@ public:
   // names all of it), then closes or resets the connection.
   FakeHttpReply& cutAfter(std::size_t bytes);
   FakeHttpReply& resetAfter(std::size_t bytes);
+  // Sends only the first `bytes` bytes of the body, then sends nothing more
+  // and keeps the connection until the client closes it (at most 30 s; the
+  // agent's destruction ends the wait too).
+  FakeHttpReply& stallAfter(std::size_t bytes);
   // "Connection: close", and the connection is closed after the answer.
   FakeHttpReply& closeAfter();
   // No Content-Length: the body ends with the connection (implies closeAfter).
@@ -204,6 +209,7 @@ private:
                  const FakeHttpReply& reply);
   Responder responderFor_(const FakeHttpRequest& request) const;
   bool waitStep_(const FakeHttpReply::Wait& wait) const;
+  void waitForPeerEnd_(SSL* ssl, const LoopbackServer::ConnectionPtr& connection) const;
   bool isStopping_() const;
 
   LoopbackServer server_;

@@ -1,9 +1,13 @@
 #ifndef NUBO_TESTING_THREAD_COUNT_H
 #define NUBO_TESTING_THREAD_COUNT_H
 
-// The number of threads of the test process, for tests that must see a
-// thread of the product end (a worker that is let go rather than joined).
+// The number of threads and of open descriptors of the test process, for
+// tests that must see a thread of the product end (a worker that is let go
+// rather than joined) or its sockets closed.
 
+#include <dirent.h>
+
+#include <cstddef>
 #include <string>
 #include <thread>
 
@@ -17,6 +21,21 @@ namespace nubo { namespace testing {
 
 // Threads of this process, as the system counts them.
 inline int threadCount() { return static_cast<int>(processStatusNumber("Threads:")); }
+
+// The entries of a directory, without "." and ".."; 0 when it cannot be read.
+inline std::size_t directoryEntries(const char* path) {
+  DIR* dir = ::opendir(path);
+  if (dir == nullptr) return 0;
+  std::size_t count = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  ::closedir(dir);
+  return count;
+}
+
+// Descriptors this process holds open (the one that lists them included).
+inline std::size_t descriptorCount() { return directoryEntries("/proc/self/fd"); }
 
 // The threads before a test starts any. A first thread may start helpers
 // of the runtime (the thread sanitizer's own thread), so one is started

@@ -8,6 +8,34 @@ const char kBlockEnd[] = "\r\n\r\n";
 const std::size_t kBlockEndSize = 4;
 const char kStatusPrefix[] = "HTTP/";
 const std::size_t kStatusPrefixSize = 5;
+const char kLocation[] = "location";
+const std::size_t kLocationSize = 8;
+
+// Whether a status line ("HTTP/1.1 302 Found") gives a redirect (3xx).
+bool redirectStatus(const std::string& statusLine) {
+  const std::string::size_type space = statusLine.find(' ');
+  if (space == std::string::npos || statusLine.size() < space + 4) return false;
+  for (std::size_t i = space + 1; i < space + 4; ++i) {
+    if (statusLine[i] < '0' || statusLine[i] > '9') return false;
+  }
+  return statusLine[space + 1] == '3' &&
+         (statusLine.size() == space + 4 || statusLine[space + 4] == ' ');
+}
+
+// The value of `line` when it is a Location header, else false.
+bool locationValue(const std::string& line, std::string& value) {
+  if (line.size() <= kLocationSize || line[kLocationSize] != ':') return false;
+  for (std::size_t i = 0; i < kLocationSize; ++i) {
+    const char c =
+        line[i] >= 'A' && line[i] <= 'Z' ? static_cast<char>(line[i] - 'A' + 'a') : line[i];
+    if (c != kLocation[i]) return false;
+  }
+  const std::string::size_type first = line.find_first_not_of(" \t", kLocationSize + 1);
+  if (first == std::string::npos) return false;
+  const std::string::size_type last = line.find_last_not_of(" \t");
+  value = line.substr(first, last - first + 1);
+  return true;
+}
 
 }  // namespace
 
@@ -59,19 +87,25 @@ void HttpsResponseHead::takeBlock_(std::size_t begin, std::size_t end) {
   // pending_[begin, end) holds the block's lines, separated by CR LF; the
   // block's empty line follows at `end`.
   bool first = true;
+  bool redirect = false;
+  std::string location;
   std::size_t start = begin;
   while (start < end) {
     std::size_t lineEnd = pending_.find("\r\n", start);
     if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;
     std::string line(pending_, start, lineEnd - start);
     if (first && line.compare(0, kStatusPrefixSize, kStatusPrefix) == 0) {
+      redirect = redirectStatus(line);
       statusLine_.swap(line);
     } else {
+      if (location.empty()) locationValue(line, location);
       headerLines_.push_back(std::move(line));
     }
     first = false;
     start = lineEnd + 2;
   }
+  if (!redirect) location.clear();
+  redirectLocation_.swap(location);
   ++blocks_;
 }
 
@@ -88,5 +122,7 @@ std::vector<std::string>& HttpsResponseHead::headerLines() { return headerLines_
 std::size_t HttpsResponseHead::blocks() const { return blocks_; }
 
 bool HttpsResponseHead::partial() const { return !pending_.empty(); }
+
+const std::string& HttpsResponseHead::redirectLocation() const { return redirectLocation_; }
 
 }}}  // namespace nubo::system::util

@@ -19,6 +19,9 @@ namespace nubo { namespace system { namespace util {
 //     without their line ends.
 //   - A block still in progress contributes nothing; lines that end in a bare
 //     line feed never complete one.
+//   - The redirect location is the value of the "Location" header (any case,
+//     blanks around it dropped) of the last complete block when that block's
+//     status is a redirect (3xx); empty otherwise.
 //
 // A block longer than the limit (CR LF CR LF included) fails the head: the
 // bytes are dropped, and this and every later append() return false.
@@ -42,6 +45,8 @@ public:
   std::size_t blocks() const;
   // Whether bytes of a block that is not complete yet are held.
   bool partial() const;
+  // Where the last complete block redirects to, as it stands in the block.
+  const std::string& redirectLocation() const;
 
 private:
   void takeBlock_(std::size_t begin, std::size_t end);
@@ -51,6 +56,7 @@ private:
   std::size_t scanFrom_;
   std::string statusLine_;
   std::vector<std::string> headerLines_;
+  std::string redirectLocation_;
   std::size_t blocks_;
   bool failed_;
 };

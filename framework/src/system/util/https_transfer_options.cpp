@@ -14,6 +14,7 @@ void set(CURLcode& result, CURL* easy, CURLoption option, Value value) {
 
 CURLcode configureHttpsTransfer(CURL* easy, const HttpsTransferSettings& settings) {
   CURLcode result = CURLE_OK;
+  set(result, easy, CURLOPT_NOSIGNAL, 1L);
   set(result, easy, CURLOPT_ERRORBUFFER, settings.errorBuffer);
   set(result, easy, CURLOPT_SSL_VERIFYPEER, settings.verifyPeer ? 1L : 0L);
   set(result, easy, CURLOPT_SSL_VERIFYHOST, settings.verifyPeer ? 2L : 0L);
@@ -29,7 +30,6 @@ CURLcode configureHttpsTransfer(CURL* easy, const HttpsTransferSettings& setting
   set(result, easy, CURLOPT_MAXREDIRS, settings.maxRedirects);
   set(result, easy, CURLOPT_CUSTOMREQUEST, settings.method->c_str());
   set(result, easy, CURLOPT_URL, settings.url->c_str());
-  set(result, easy, CURLOPT_NOSIGNAL, 1L);
   set(result, easy, CURLOPT_HTTPHEADER, settings.headerList);
   const std::vector<unsigned char>& body = *settings.body;
   if (!body.empty()) {
@@ -38,14 +38,43 @@ CURLcode configureHttpsTransfer(CURL* easy, const HttpsTransferSettings& setting
     set(result, easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     set(result, easy, CURLOPT_COPYPOSTFIELDS, reinterpret_cast<const char*>(body.data()));
   }
-  set(result, easy, CURLOPT_TIMEOUT, settings.timeoutSeconds);
-  set(result, easy, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
   set(result, easy, CURLOPT_MAXFILESIZE_LARGE, settings.maxBodyBytes);
+  set(result, easy, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedBytesPerSecond);
+  set(result, easy, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
   set(result, easy, CURLOPT_HEADERFUNCTION, settings.headWriter);
   set(result, easy, CURLOPT_HEADERDATA, settings.headData);
   set(result, easy, CURLOPT_WRITEFUNCTION, settings.bodyWriter);
   set(result, easy, CURLOPT_WRITEDATA, settings.bodyData);
   return result;
+}
+
+CURLcode startHttpsTransfer(CURL* easy, long timeoutMs, long connectTimeoutMs,
+                            curl_slist* resolve) {
+  CURLcode result = CURLE_OK;
+  set(result, easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+  set(result, easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+  if (resolve != nullptr) set(result, easy, CURLOPT_RESOLVE, resolve);
+  return result;
+}
+
+std::string httpsResolveEntry(const std::string& host, const std::string& port,
+                              const HostEndpoints& endpoints) {
+  std::vector<std::string> addresses;
+  for (HostEndpoints::const_iterator it = endpoints.begin(); it != endpoints.end(); ++it) {
+    const boost::asio::ip::address address = it->endpoint().address();
+    const std::string text =
+        address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
+    bool seen = false;
+    for (std::size_t i = 0; i < addresses.size() && !seen; ++i) seen = addresses[i] == text;
+    if (!seen) addresses.push_back(text);
+  }
+  if (addresses.empty()) return std::string();
+  std::string entry = host + ":" + port + ":";
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    if (i > 0) entry += ',';
+    entry += addresses[i];
+  }
+  return entry;
 }
 
 curl_slist* makeHttpsHeaderList(const std::vector<std::string>& headerLines) {
@@ -60,6 +89,31 @@ curl_slist* makeHttpsHeaderList(const std::vector<std::string>& headerLines) {
     list = longer;
   }
   return list;
+}
+
+CURLM* makeHttpsMulti(long maxConnects) {
+  CURL* quiet = curl_easy_init();
+  if (quiet == nullptr) return nullptr;
+  curl_easy_setopt(quiet, CURLOPT_NOSIGNAL, 1L);
+  CURLM* multi = curl_multi_init();
+  if (multi != nullptr) {
+    // The multi handle's own closing handle takes the setting of a handle
+    // added to it.
+    if (curl_multi_add_handle(multi, quiet) == CURLM_OK) {
+      curl_multi_remove_handle(multi, quiet);
+    } else {
+      curl_multi_cleanup(multi);
+      multi = nullptr;
+    }
+  }
+  curl_easy_cleanup(quiet);
+  if (multi == nullptr) return nullptr;
+  // libcurl otherwise sizes its cache of open connections by the transfers
+  // in progress at the moment, and closes the connections of a burst of
+  // parallel requests as soon as fewer remain, to open (and handshake) them
+  // again on the next burst.
+  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, maxConnects);
+  return multi;
 }
 
 }}}  // namespace nubo::system::util

@@ -32,6 +32,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include "system/this_thread.h"
+#include "system/util/host_lookup.h"
 #include "system/util/string_utils.h"
 
 namespace nubo { namespace system { namespace util {
@@ -80,13 +81,10 @@ public:
   typedef TcpClient<Handler, BufferSize> client_type;
   typedef boost::shared_ptr<client_type> client_pointer;
   typedef boost::asio::ip::tcp::resolver::iterator endpoint_iterator;
-  typedef boost::asio::ip::tcp::resolver::results_type endpoint_list;
-  // Looks a host name up: the host and the service (the port as text); the
-  // endpoints found, or an error in `error`. Called on a look-up thread of
-  // its own, which may block in it for as long as the name servers take.
-  typedef boost::function<endpoint_list(const std::string& host, const std::string& service,
-                                        boost::system::error_code& error)>
-      HostLookup;
+  typedef HostEndpoints endpoint_list;
+  // Looks a host name up (host_lookup.h): called on a look-up thread of its
+  // own, which may block in it for as long as the name servers take.
+  typedef nubo::system::util::HostLookup HostLookup;
 
   // The events of a client. The first argument of each is the client itself,
   // which the handler may cast to the derived class it serves.
@@ -156,7 +154,7 @@ public:
         stopped_(false),
         failureReported_(false),
         failureRaised_(false),
-        hostLookup_(&lookUpHost) {}
+        hostLookup_(&nubo::system::util::lookUpHost) {}
 
   // Stops the client and waits for its thread. On the client's own thread
   // (the last reference released there) the thread is detached instead.
@@ -199,17 +197,7 @@ public:
   // before connect().
   void setHostLookup(const HostLookup& lookup) {
     boost::lock_guard<boost::mutex> guard(lock_);
-    hostLookup_ = lookup ? lookup : HostLookup(&lookUpHost);
-  }
-
-  // The default look-up: the system's resolver (getaddrinfo), for addresses
-  // of a configured family.
-  static endpoint_list lookUpHost(const std::string& host, const std::string& service,
-                                  boost::system::error_code& error) {
-    boost::asio::io_context context;
-    boost::asio::ip::tcp::resolver resolver(context);
-    return resolver.resolve(host, service, boost::asio::ip::tcp::resolver::address_configured,
-                            error);
+    hostLookup_ = lookup ? lookup : HostLookup(&nubo::system::util::lookUpHost);
   }
 
   // Starts the input/output thread unless it was started before.
@@ -399,26 +387,18 @@ private:
     const boost::shared_ptr<Lookup_> lookup = boost::make_shared<Lookup_>();
     lookup->target = &ioService_;
     lookup->client = this->shared_from_this();
-    const HostLookup resolve = hostLookup_;
     try {
-      boost::thread thread([lookup, resolve, host, service]() {
-        nubo::system::this_thread::setCurrentThreadName("TcpLookup");
-        boost::system::error_code error;
-        endpoint_list endpoints;
-        try {
-          endpoints = resolve(host, service, error);
-        } catch (...) {
-          error = boost::asio::error::host_not_found;
-        }
-        boost::lock_guard<boost::mutex> guard(lookup->mutex);
-        if (lookup->target == nullptr) return;  // abandoned: dropped
-        const boost::weak_ptr<client_type> client = lookup->client;
-        boost::asio::post(*lookup->target, [client, lookup, error, endpoints]() {
-          const client_pointer self = client.lock();
-          if (self) self->onLookupDone_(lookup, error, endpoints);
-        });
-      });
-      thread.detach();
+      startHostLookup(
+          hostLookup_, host, service, "TcpLookup",
+          [lookup](const boost::system::error_code& error, const endpoint_list& endpoints) {
+            boost::lock_guard<boost::mutex> guard(lookup->mutex);
+            if (lookup->target == nullptr) return;  // abandoned: dropped
+            const boost::weak_ptr<client_type> client = lookup->client;
+            boost::asio::post(*lookup->target, [client, lookup, error, endpoints]() {
+              const client_pointer self = client.lock();
+              if (self) self->onLookupDone_(lookup, error, endpoints);
+            });
+          });
     } catch (const boost::thread_resource_error&) {
       postResolved_(boost::asio::error::no_memory, endpoint_list());
       return;

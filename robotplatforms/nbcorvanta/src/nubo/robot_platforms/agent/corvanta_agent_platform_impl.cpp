@@ -42,7 +42,14 @@ CorvantaAgentPlatformImpl::CorvantaAgentPlatformImpl(const CorvantaRequestTiming
           client_, timing.requestTimeoutMs)),
       statisticsProvider_(
           makeFeature<nubo::features::StatisticsProvider, CorvantaStatisticsProviderImpl>(
-              client_, timing.requestTimeoutMs)) {}
+              client_, timing.requestTimeoutMs)) {
+  // A request's transfer ends shortly after the caller's wait has given up
+  // on it (its socket closed, what it had received freed), so that nothing a
+  // caller abandoned lives on; the caller's own time-out comes first and
+  // decides what the caller sees.
+  const int waitMs = timing.requestTimeoutMs > 0 ? timing.requestTimeoutMs : 0;
+  client_->setRequestTimeoutMs(static_cast<unsigned long>(waitMs) + kTransferGraceMs);
+}
 
 CorvantaAgentPlatformImpl::~CorvantaAgentPlatformImpl() {}
 

@@ -38,8 +38,12 @@ class CorvantaHttpsClient;
 // operation may run on several threads at once.
 class CorvantaAgentPlatformImpl {
 public:
+  // How long after a request's wait has given up its transfer ends.
+  static constexpr unsigned long kTransferGraceMs = 500;
+
   // Builds the client and the features; their requests (and the platform's
-  // own) wait as `timing` says (30 s by default).
+  // own) wait as `timing` says (30 s by default), and the transfer of each
+  // ends kTransferGraceMs after that.
   explicit CorvantaAgentPlatformImpl(const CorvantaRequestTiming& timing = CorvantaRequestTiming());
   virtual ~CorvantaAgentPlatformImpl();
   CorvantaAgentPlatformImpl(const CorvantaAgentPlatformImpl&) = delete;

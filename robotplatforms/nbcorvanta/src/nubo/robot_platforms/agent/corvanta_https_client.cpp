@@ -38,10 +38,12 @@ void refuse(const char* function, int line) {
 }  // namespace
 
 CorvantaHttpsClient::CorvantaHttpsClient()
-    : connection_(boost::make_shared<CorvantaHttpsConnection>()) {}
+    : connection_(boost::make_shared<CorvantaHttpsConnection>()),
+      requestTimeoutMs_(CorvantaHttpsConnection::kDefaultTimeoutMs) {}
 
 CorvantaHttpsClient::CorvantaHttpsClient(const std::string& caPath)
-    : connection_(boost::make_shared<CorvantaHttpsConnection>(caPath)) {}
+    : connection_(boost::make_shared<CorvantaHttpsConnection>(caPath)),
+      requestTimeoutMs_(CorvantaHttpsConnection::kDefaultTimeoutMs) {}
 
 CorvantaHttpsClient::~CorvantaHttpsClient() { connection_->stop(); }
 
@@ -61,6 +63,10 @@ void CorvantaHttpsClient::fakeConnect(const std::string& host, int port) {
 }
 
 void CorvantaHttpsClient::close() { connection_->stop(); }
+
+void CorvantaHttpsClient::setRequestTimeoutMs(unsigned long timeoutMs) {
+  requestTimeoutMs_ = timeoutMs;
+}
 
 boost::shared_ptr<CorvantaHttpsRequest> CorvantaHttpsClient::makeRequest_(const std::string& method,
                                                                           const std::string& path) {

@@ -1,6 +1,7 @@
 #ifndef NUBO_ROBOT_PLATFORMS_AGENT_CORVANTA_HTTPS_CLIENT_H
 #define NUBO_ROBOT_PLATFORMS_AGENT_CORVANTA_HTTPS_CLIENT_H
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -90,6 +91,12 @@ public:
   // error 8, and so does every later request. A second call does nothing.
   void close();
 
+  // How long each request made from now on may take, in milliseconds: its
+  // transfer ends then, and a request without a response by then completes
+  // with error 5 (request timeout). The connection's default (60 s) until
+  // set. Safe from any thread.
+  void setRequestTimeoutMs(unsigned long timeoutMs);
+
   // Sends `method` to "/corvanta/" + `path` with `body` (none when it is
   // null, an empty array or an empty object) and completes `callback` once,
   // through the response decoder of T. Returns at once.
@@ -98,7 +105,7 @@ public:
                     typename Callback<T>::type callback) {
     const boost::shared_ptr<CorvantaHttpsRequest> request = makeRequest_(method, path);
     if (!body.empty()) request->setBody(jsonBodyBytes_(body));
-    connection_->asyncRequest(request, decoderOf_<T>(std::move(callback)));
+    connection_->asyncRequest(request, requestTimeoutMs_, decoderOf_<T>(std::move(callback)));
   }
 
   // The same with the map package's binary stream form as the body; only for
@@ -110,7 +117,7 @@ public:
     static_assert(std::is_same<T, bool>::value, "a map package is sent only for a flag");
     const boost::shared_ptr<CorvantaHttpsRequest> request = makeRequest_(method, path);
     request->setBody(packageBodyBytes_(package));
-    connection_->asyncRequest(request, decoderOf_<T>(std::move(callback)));
+    connection_->asyncRequest(request, requestTimeoutMs_, decoderOf_<T>(std::move(callback)));
   }
 
   // The operations of the transport interface, in its order.
@@ -357,6 +364,7 @@ private:
   }
 
   const boost::shared_ptr<CorvantaHttpsConnection> connection_;
+  std::atomic<unsigned long> requestTimeoutMs_;
 };
 
 }}}  // namespace nubo::robot_platforms::detail

@@ -159,7 +159,7 @@ void CorvantaHttpsConnection::sendRequest_(const Context& context) {
   }
   const CorvantaHttpsRequest& request = *context.request;
   send(context.id, request.getMethod(), makeUrl(host, port, request.getResource()),
-       makeHeaderLines(request.getHeaders()), request.getBody());
+       makeHeaderLines(request.getHeaders()), request.getBody(), context.deadline);
 }
 
 void CorvantaHttpsConnection::onResponseReceived(unsigned int id, const std::string& statusLine,
@@ -190,13 +190,18 @@ void CorvantaHttpsConnection::takeResponse_(unsigned int id, const std::string& 
                       text.c_str());
     return;
   }
+  // A transfer that gave no response by the request's deadline was ended by
+  // it.
+  const bool timedOut =
+      statusLine.empty() && boost::chrono::steady_clock::now() >= context.deadline;
   CorvantaHttpsResponse& response = *context.response;
   response.setStatus(statusLine);
   response.setHeaders(parseHeaderLines(headerLines));
   response.setBody(std::move(body));
   if (context.callback) {
-    context.callback(boost::system::error_code(0, corvanta::error_category()), *context.request,
-                     response);
+    context.callback(timedOut ? make_error_code(corvanta::Error::RequestTimeout)
+                              : boost::system::error_code(0, corvanta::error_category()),
+                     *context.request, response);
   }
 }
 

@@ -14,7 +14,7 @@
 #include <boost/unordered_map.hpp>
 
 #include "nubo/robot_platforms/agent/corvanta_https_message.h"
-#include "system/util/https_client.h"
+#include "system/util/https_engine.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
@@ -39,7 +39,10 @@ public:
 // callback, with the success code of the "corvanta" category and the response
 // (status line, headers, body). A transfer that produced no response completes
 // with an empty status line, which the response decoders report as "connection
-// fail".
+// fail". Each transfer ends at its request's deadline (its socket closed, what
+// it had received freed): a request still without a response then completes
+// with error 5 (request timeout) of the "corvanta" category and an empty
+// response.
 //
 // Threads: asyncRequest() runs on the requesting thread, completions on the
 // engine's worker thread, except those of requests made after stop() and of
@@ -67,7 +70,7 @@ public:
     boost::shared_ptr<CorvantaHttpsRequest> request;
     boost::shared_ptr<CorvantaHttpsResponse> response;
     TimePoint started;
-    TimePoint deadline;  // recorded; requests end by completion or by stop()
+    TimePoint deadline;  // its transfer ends then at the latest
     Callback callback;
   };
 
@@ -97,7 +100,8 @@ public:
   int port() const;
 
   // Sends the request and calls the callback once, when it has ended. The
-  // time-out sets the request's deadline. Returns the request's identifier.
+  // time-out sets the request's deadline, at which its transfer ends.
+  // Returns the request's identifier.
   // A null request completes at once, before the call returns, as "no
   // response" (and gives 0).
   // An exception from the engine leaves the request forgotten (never called
