@@ -77,12 +77,14 @@ protected:
   void SetUp() override { engine->start(); }
   void TearDown() override { engine->stop(); }
 
-  // Sends one GET and waits for its completion.
-  Completion fetch(const std::string& url) {
+  // Sends one GET and waits for its completion; an empty one when none came.
+  Completion fetch(const std::string& url,
+                   std::chrono::milliseconds timeout = nubo::testing::kGenerousWait) {
     const std::size_t before = engine->completions().size();
     engine->get(static_cast<unsigned int>(before + 1), url);
-    EXPECT_TRUE(engine->waitFor(before + 1));
-    return engine->completions().back();
+    const bool completed = engine->waitFor(before + 1, timeout);
+    EXPECT_TRUE(completed) << url;
+    return completed ? engine->completions().back() : Completion();
   }
 
   FakeAgent agent;
@@ -367,11 +369,13 @@ TEST_F(HttpsEngineTest, BodyOverTheCapStreamedWithoutLengthIsRefused) {
                FakeHttpReply::status(200, std::string(cap, 'e')).withoutContentLength());
   agent.answer("GET", "/over",
                FakeHttpReply::status(200, std::string(cap + 1, 'o')).withoutContentLength());
-  const Completion exact = fetch(agent.url("/exact"));
+  // 64 MiB through TLS twice: minutes under the thread sanitizer on a loaded machine.
+  const std::chrono::milliseconds wait(120000);
+  const Completion exact = fetch(agent.url("/exact"), wait);
   EXPECT_EQ("HTTP/1.1 200 OK", exact.statusLine);
   EXPECT_EQ(cap, exact.body.size());
   ScopedLogCapture capture;
-  EXPECT_TRUE(noResponse(fetch(agent.url("/over"))));
+  EXPECT_TRUE(noResponse(fetch(agent.url("/over"), wait)));
   EXPECT_TRUE(loggedWarning(capture, "larger than 64 MiB"));
 }
 
