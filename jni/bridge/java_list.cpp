@@ -10,14 +10,8 @@ namespace {
 // A pending exception of an add method: described to the log, cleared and
 // thrown again, so that it reaches Java unchanged.
 void passOnAddException(JNIEnv* env) {
-  const jthrowable thrown = env->ExceptionOccurred();
-  env->ExceptionDescribe();
-  env->ExceptionClear();
   logError("adding an element to a Java collection failed");
-  if (thrown != nullptr) {
-    env->Throw(thrown);
-    env->DeleteLocalRef(thrown);
-  }
+  rethrowPendingException(env);
 }
 
 }  // namespace

@@ -12,17 +12,15 @@
 #include "bridge/java_list.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
-#include "bridge/platform_dispatch.h"
-#include "bridge/run_native.h"
 #include "core/line.h"
 #include "core/point.h"
 #include "features/artifact_provider/artifact_usage.h"
 #include "marshal/geometry_marshal.h"
-#include "natives/corvanta_platforms.h"
+#include "natives/platform_natives.h"
 
-using nubo::jni::CorvantaPlatforms;
 using nubo::jni::LocalRef;
-using nubo::jni::runNative;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::system::marshal::Marshal;
 
 namespace {
@@ -30,13 +28,6 @@ namespace {
 typedef nubo::features::artifact_provider::ArtifactUsage ArtifactUsage;
 
 const char* const kLineClass = "com/brenwix/corvanta/geometry/Line";
-
-template <class R, class Call>
-R onPlatform(JNIEnv* env, jobject self, R defaultResult, Call&& call) {
-  return runNative<R>(env, defaultResult, [&]() -> R {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(env, self, defaultResult, call);
-  });
-}
 
 jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
@@ -165,10 +156,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavP
     if (!knownUsage(usage)) {
       return JNI_FALSE;
     }
-    if (list == nullptr) {
-      nubo::jni::throwNullPointerException(env, "lines");
-      throw nubo::jni::JavaExceptionPending();
-    }
+    requireArgument(env, list, "lines");
     const nubo::jni::JavaListReader reader(env, list);
     std::vector<nubo::core::Line> lines;
     lines.reserve(static_cast<std::size_t>(reader.size()));

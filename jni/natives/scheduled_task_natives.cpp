@@ -9,19 +9,18 @@
 
 #include <jni.h>
 
+#include "bridge/java_list.h"
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
 #include "features/platform_objects.h"
 #include "marshal/marshal.h"
 #include "marshal/scheduled_task_marshal.h"
-#include "natives/system_natives_support.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::LocalRef;
-using nubo::jni::system_natives::addVectorElement;
-using nubo::jni::system_natives::onAgent;
-using nubo::jni::system_natives::requireArgument;
-using nubo::jni::system_natives::rethrowPendingException;
+using nubo::jni::onAgent;
+using nubo::jni::requireArgument;
 using nubo::system::marshal::Marshal;
 
 namespace {
@@ -57,7 +56,7 @@ jobject newTaskVector(JNIEnv* env, const std::vector<ScheduledTask>& tasks) {
   for (const ScheduledTask& task : tasks) {
     LocalRef<jobject> element = nubo::jni::adoptLocal(env, newTask(env, task));
     nubo::jni::throwIfExceptionPending(env);
-    if (!addVectorElement(env, vector.get(), addElement, element.get())) {
+    if (!nubo::jni::addToCollectionWithoutResult(env, vector.get(), addElement, element.get())) {
       return nullptr;
     }
   }
@@ -103,7 +102,7 @@ jobject newUpdateProgress(JNIEnv* env, const UpdateProgress& progress) {
     return nullptr;
   }
   if (nubo::jni::exceptionPending(env)) {
-    rethrowPendingException(env);
+    nubo::jni::rethrowPendingException(env);
     return nullptr;
   }
   LocalRef<jobject> object = nubo::jni::adoptLocal(
@@ -119,8 +118,6 @@ jobject newUpdateProgress(JNIEnv* env, const UpdateProgress& progress) {
 jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 }  // namespace
-
-#define NUBO_PLATFORM_NATIVE(name) Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_##name
 
 extern "C" JNIEXPORT jboolean JNICALL NUBO_PLATFORM_NATIVE(addScheduledTask)(JNIEnv* env,
                                                                              jobject self,

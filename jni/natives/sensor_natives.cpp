@@ -20,11 +20,11 @@
 #include "marshal/geometry_marshal.h"
 #include "marshal/marshal.h"
 #include "marshal/sensor_marshal.h"
-#include "natives/system_natives_support.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::LocalRef;
-using nubo::jni::system_natives::onPlatform;
-using nubo::jni::system_natives::requireArgument;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::system::marshal::ConversionError;
 using nubo::system::marshal::Marshal;
 

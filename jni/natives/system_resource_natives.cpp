@@ -12,7 +12,6 @@
 // from the robot become Java strings through the safe UTF-8 conversion.
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,19 +38,21 @@
 #include "marshal/marshal.h"
 #include "marshal/string_marshal.h"
 #include "marshal/system_resource_marshal.h"
-#include "natives/system_natives_support.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::LocalRef;
-using nubo::jni::system_natives::addVectorElement;
-using nubo::jni::system_natives::onController;
-using nubo::jni::system_natives::onPlatform;
-using nubo::jni::system_natives::requireArgument;
+using nubo::jni::onControllerOnly;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::system::marshal::ConversionError;
 using nubo::system::marshal::Marshal;
 
 namespace {
 
 namespace sr = nubo::features::system_resource;
+
+typedef nubo::message::depth_camera::DepthCameraFrame DepthCameraFrame;
+typedef nubo::robot_platforms::CorvantaCorePlatform CorvantaCorePlatform;
 
 const char* const kRobotPackage = "com/brenwix/corvanta/robot/";
 
@@ -159,7 +160,7 @@ jobject newLaserScan(JNIEnv* env, const sr::LaserScan& scan) {
                        static_cast<jfloat>(point.angle()),
                        static_cast<jboolean>(point.valid() ? JNI_TRUE : JNI_FALSE)));
     nubo::jni::throwIfExceptionPending(env);
-    if (!addVectorElement(env, vector.get(), addElement, object.get())) {
+    if (!nubo::jni::addToCollectionWithoutResult(env, vector.get(), addElement, object.get())) {
       return nullptr;
     }
   }
@@ -414,8 +415,6 @@ jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 }  // namespace
 
-#define NUBO_PLATFORM_NATIVE(name) Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_##name
-
 extern "C" JNIEXPORT jint JNICALL NUBO_PLATFORM_NATIVE(getBatteryPercentage)(JNIEnv* env,
                                                                              jobject self) {
   return onPlatform(env, self, jint(-1), [&](auto& facade) -> jint {
@@ -564,33 +563,23 @@ extern "C" JNIEXPORT void JNICALL NUBO_PLATFORM_NATIVE(publishDepthCamFrame)(JNI
                                                                              jobject self,
                                                                              jint sensorId,
                                                                              jobject frame) {
-  nubo::jni::runNative(env, [&]() {
-    std::optional<nubo::jni::CorvantaPlatforms> platforms =
-        nubo::jni::copyHeldValue<nubo::jni::CorvantaPlatforms>(env, self);
-    if (!platforms) {
-      return;
-    }
+  onPlatform(env, self, [&](auto& facade) {
     requireArgument(env, frame, "frame");
-    const nubo::message::depth_camera::DepthCameraFrame value =
-        Marshal<nubo::message::depth_camera::DepthCameraFrame>::from_jni(env, frame);
-    if (platforms->flag != 0) {
-      platforms->controller.publishDepthCamFrame(static_cast<int>(sensorId), value);
-    }
+    const DepthCameraFrame value = Marshal<DepthCameraFrame>::from_jni(env, frame);
+    onControllerOnly(facade, [&](CorvantaCorePlatform& controller) {
+      controller.publishDepthCamFrame(static_cast<int>(sensorId), value);
+    });
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL NUBO_PLATFORM_NATIVE(getOperationAuditLogs)(JNIEnv* env,
                                                                                  jobject self) {
-  return nubo::jni::runNative<jobject>(env, nullptr, [&]() -> jobject {
-    std::optional<nubo::jni::CorvantaPlatforms> platforms =
-        nubo::jni::copyHeldValue<nubo::jni::CorvantaPlatforms>(env, self);
-    if (!platforms) {
-      return nullptr;
-    }
-    if (platforms->flag == 0) {
-      return newOperationAuditLogs(env, std::vector<sr::OperationAuditLog>());
-    }
-    return newOperationAuditLogs(env, platforms->controller.getOperationAuditLogs());
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
+    std::vector<sr::OperationAuditLog> logs;
+    onControllerOnly(facade, [&](CorvantaCorePlatform& controller) {
+      logs = controller.getOperationAuditLogs();
+    });
+    return newOperationAuditLogs(env, logs);
   });
 }
 

@@ -8,13 +8,14 @@
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/object_container.h"
-#include "bridge/platform_dispatch.h"
 #include "bridge/run_native.h"
 #include "core/exceptions.h"
 #include "natives/corvanta_platforms.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::CorvantaPlatforms;
 using nubo::jni::ObjectContainer;
+using nubo::jni::onPlatform;
 using nubo::jni::runNative;
 
 namespace {
@@ -71,10 +72,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatf
 // later natives reach the closed platform and get its errors.
 extern "C" JNIEXPORT void JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_disconnect(JNIEnv* env, jobject self) {
-  runNative(env, [&] {
-    nubo::jni::withPlatform<CorvantaPlatforms>(env, self,
-                                               [](auto& facade) { facade.disconnect(); });
-  });
+  onPlatform(env, self, [](auto& facade) { facade.disconnect(); });
 }
 
 extern "C" JNIEXPORT void JNICALL
@@ -84,19 +82,14 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_releaseCPointer(JNIEnv* env, j
 
 extern "C" JNIEXPORT jstring JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getSDKVersion(JNIEnv* env, jobject self) {
-  return runNative<jstring>(env, nullptr, [&]() -> jstring {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(
-        env, self, jstring(nullptr),
-        [&](auto& facade) { return nubo::jni::newJavaString(env, facade.getSDKVersion()); });
+  return onPlatform(env, self, jstring(nullptr), [&](auto& facade) {
+    return nubo::jni::newJavaString(env, facade.getSDKVersion());
   });
 }
 
 extern "C" JNIEXPORT jstring JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getTAVVersion(JNIEnv* env, jobject self) {
-  return runNative<jstring>(env, nullptr, [&]() -> jstring {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(
-        env, self, jstring(nullptr), [&](auto& facade) {
-          return nubo::jni::newJavaString(env, versionText(facade.getTAVVersion()));
-        });
+  return onPlatform(env, self, jstring(nullptr), [&](auto& facade) {
+    return nubo::jni::newJavaString(env, versionText(facade.getTAVVersion()));
   });
 }
