@@ -8,7 +8,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
@@ -55,8 +55,6 @@ const char* const kSetLocation = "(Lcom/brenwix/corvanta/robot/Location;)V";
 const char* const kGetLocation = "()Lcom/brenwix/corvanta/robot/Location;";
 const char* const kGetHashMap = "()Ljava/util/HashMap;";
 const char* const kSetHashMap = "(Ljava/util/HashMap;)V";
-const char* const kGetObjectByKey = "(Ljava/lang/Object;)Ljava/lang/Object;";
-const char* const kPut = "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;";
 
 // The Java text of a native text, as an owned reference; null with the VM's
 // error pending when it cannot be made.
@@ -125,65 +123,11 @@ std::string requiredText(JNIEnv* env, jclass cls, jobject object, const char* na
   return nubo::jni::readJavaString(env, static_cast<jstring>(value.get()));
 }
 
-// The key array of a java.util.HashMap through "keySet" and Set.toArray.
-struct HashMapAccess {
-  LocalRef<jclass> mapClass;
-  LocalRef<jclass> setClass;
-  jmethodID keySet = nullptr;
-  jmethodID get = nullptr;
-  jmethodID toArray = nullptr;
-};
-
-// Looks the pieces up; false when one is missing (nothing pending).
-bool lookUpHashMap(JNIEnv* env, HashMapAccess& access) {
-  access.mapClass = nubo::jni::findOptionalClass(env, "java/util/HashMap");
-  if (!access.mapClass) return false;
-  access.keySet =
-      nubo::jni::optionalMethodId(env, access.mapClass.get(), "keySet", "()Ljava/util/Set;");
-  access.get = nubo::jni::optionalMethodId(env, access.mapClass.get(), "get", kGetObjectByKey);
-  access.setClass = nubo::jni::findOptionalClass(env, "java/util/Set");
-  if (!access.setClass) return false;
-  access.toArray =
-      nubo::jni::optionalMethodId(env, access.setClass.get(), "toArray", "()[Ljava/lang/Object;");
-  return access.keySet != nullptr && access.get != nullptr && access.toArray != nullptr;
-}
-
-// The map's keys as an array; null when keySet or toArray answers null.
-LocalRef<jobject> keyArray(JNIEnv* env, const HashMapAccess& access, jobject map) {
-  LocalRef<jobject> keys = nubo::jni::callObject(env, map, access.keySet);
-  if (!keys) {
-    return LocalRef<jobject>();
-  }
-  return nubo::jni::callObject(env, keys.get(), access.toArray);
-}
-
-LocalRef<jobject> arrayElement(JNIEnv* env, jobject array, jsize index) {
-  LocalRef<jobject> element =
-      adoptLocal(env, env->GetObjectArrayElement(static_cast<jobjectArray>(array), index));
-  nubo::jni::throwIfExceptionPending(env);
-  return element;
-}
-
-jsize arrayLength(JNIEnv* env, jobject array) {
-  return env->GetArrayLength(static_cast<jarray>(array));
-}
-
-// A new java.util.HashMap with its "put"; false (the VM's error pending) when
-// a piece is missing.
-bool newHashMap(JNIEnv* env, LocalRef<jobject>& map, jmethodID& put) {
-  LocalRef<jclass> cls = nubo::jni::findClass(env, "java/util/HashMap");
-  if (!cls) return false;
-  const jmethodID constructor = nubo::jni::methodId(env, cls.get(), "<init>", "()V");
-  put = nubo::jni::methodId(env, cls.get(), "put", kPut);
-  if (constructor == nullptr || put == nullptr) return false;
-  map = adoptLocal(env, env->NewObject(cls.get(), constructor));
-  return !nubo::jni::exceptionPending(env) && static_cast<bool>(map);
-}
-
-// map.put(key, value), the answer dropped; false when it threw.
-bool put(JNIEnv* env, jobject map, jmethodID method, jobject key, jobject value) {
-  LocalRef<jobject> previous = adoptLocal(env, env->CallObjectMethod(map, method, key, value));
-  return !nubo::jni::exceptionPending(env);
+// A reader of the java.util.HashMaps of metadata, lines and poses, its
+// pieces looked up optionally (nothing pending when one is missing).
+nubo::jni::JavaMapReader hashMapReader(JNIEnv* env) {
+  LocalRef<jclass> cls = nubo::jni::findOptionalClass(env, "java/util/HashMap");
+  return nubo::jni::JavaMapReader(env, cls.get());
 }
 
 // Metadata object of a layer or entry; null (error pending) when it cannot
@@ -374,16 +318,16 @@ jobject lineMapToJava(JNIEnv* env, const LineMapLayer& value) {
   LocalRef<jobject> object = nubo::jni::newObject(env, kLineMapClass, "()V");
   if (!object) return nullptr;
   LocalRef<jclass> cls = nubo::jni::objectClass(env, object.get());
-  LocalRef<jobject> lines;
-  jmethodID putMethod = nullptr;
-  if (!newHashMap(env, lines, putMethod)) return nullptr;
+  nubo::jni::JavaMapBuilder map(env);
+  if (!map.ok()) return nullptr;
   for (const auto& entry : value.lines()) {
     LocalRef<jobject> key = javaText(env, entry.first);
     if (!key) return nullptr;
     LocalRef<jobject> line = adoptLocal(env, Marshal<Line>::to_jni(env, entry.second));
     if (!line) return nullptr;
-    if (!put(env, lines.get(), putMethod, key.get(), line.get())) return nullptr;
+    if (!map.put(key.get(), line.get())) return nullptr;
   }
+  LocalRef<jobject> lines = adoptLocal(env, map.release());
   if (!callSetter(env, cls.get(), object.get(), "setLines", kSetHashMap, true, lines.get())) {
     return nullptr;
   }
@@ -412,20 +356,16 @@ boost::shared_ptr<LineMapLayer> lineMapFromJava(JNIEnv* env, jobject object) {
       requiredText(env, cls.get(), object, "getUsage", "get the Grid Map usage fail");
   LocalRef<jobject> lines = optionalGet(env, cls.get(), object, "getLines", kGetHashMap);
   if (!lines) throw ConversionError("get the Grid Map usage fail");
-  HashMapAccess access;
-  if (!lookUpHashMap(env, access)) throw ConversionError("can not get the key");
-  LocalRef<jobject> keys = keyArray(env, access, lines.get());
-  if (!keys) throw ConversionError("can not get the key");
-  const jsize count = arrayLength(env, keys.get());
-  for (jsize i = 0; i < count; ++i) {
-    LocalRef<jobject> key = arrayElement(env, keys.get(), i);
-    LocalRef<jobject> element =
-        adoptLocal(env, env->CallObjectMethod(lines.get(), access.get, key.get()));
-    nubo::jni::throwIfExceptionPending(env);
-    Line line = Marshal<Line>::from_jni(env, element.get());
-    const std::string name = line.name;
-    layer->lines()[name] = std::move(line);
-  }
+  const nubo::jni::JavaMapReader reader = hashMapReader(env);
+  if (!reader.ok()) throw ConversionError("can not get the key");
+  const nubo::jni::JavaMapReader::Walk walk =
+      reader.walk(lines.get(), [&](const nubo::jni::JavaMapReader::Entry& entry) {
+        LocalRef<jobject> element = entry.value();
+        Line line = Marshal<Line>::from_jni(env, element.get());
+        const std::string name = line.name;
+        layer->lines()[name] = std::move(line);
+      });
+  if (walk != nubo::jni::JavaMapReader::Walked) throw ConversionError("can not get the key");
   layer->setType(LineMapLayer::Type);
   layer->setUsage(usage);
   return layer;
@@ -490,9 +430,8 @@ jobject poseMapToJava(JNIEnv* env, const PoseMapLayer& value) {
   LocalRef<jobject> object = nubo::jni::newObject(env, kPoseMapClass, "()V");
   if (!object) return nullptr;
   LocalRef<jclass> cls = nubo::jni::objectClass(env, object.get());
-  LocalRef<jobject> poses;
-  jmethodID putMethod = nullptr;
-  if (!newHashMap(env, poses, putMethod)) return nullptr;
+  nubo::jni::JavaMapBuilder map(env);
+  if (!map.ok()) return nullptr;
   LocalRef<jobject> meta = javaMetaData(env, value.metadata());
   if (!meta) return nullptr;
   LocalRef<jobject> name = javaText(env, value.getName());
@@ -504,8 +443,9 @@ jobject poseMapToJava(JNIEnv* env, const PoseMapLayer& value) {
     if (!key) return nullptr;
     LocalRef<jobject> pose = adoptLocal(env, Marshal<PoseEntry>::to_jni(env, entry.second));
     if (!pose) return nullptr;
-    if (!put(env, poses.get(), putMethod, key.get(), pose.get())) return nullptr;
+    if (!map.put(key.get(), pose.get())) return nullptr;
   }
+  LocalRef<jobject> poses = adoptLocal(env, map.release());
   if (!callSetter(env, cls.get(), object.get(), "setMetaData", kSetMetaData, false, meta.get()) ||
       !callSetter(env, cls.get(), object.get(), "setName", kSetString, false, name.get()) ||
       !callSetter(env, cls.get(), object.get(), "setUsage", kSetString, false, usage.get()) ||
@@ -519,18 +459,21 @@ boost::shared_ptr<PoseMapLayer> poseMapFromJava(JNIEnv* env, jobject object) {
   if (object == nullptr) throw ConversionError("null java PoseMap(Layer) object");
   LocalRef<jclass> cls = nubo::jni::objectClass(env, object);
   if (!cls) throw ConversionError("can not find the java PoseMap(Layer) class");
-  HashMapAccess access;
-  access.mapClass = nubo::jni::findOptionalClass(env, "java/util/HashMap");
-  if (!access.mapClass) throw ConversionError("can not find the java/util/HashMap class");
-  access.keySet = support::strictGetter(env, access.mapClass.get(), "keySet", "()Ljava/util/Set;",
-                                        "java.util.HashMap.keySet() not found");
-  access.get = support::strictGetter(env, access.mapClass.get(), "get", kGetObjectByKey,
-                                     "java.util.HashMap.get() not found");
-  access.setClass = nubo::jni::findOptionalClass(env, "java/util/Set");
-  if (!access.setClass) throw ConversionError("class java.util.Set not found");
-  access.toArray =
-      support::strictGetter(env, access.setClass.get(), "toArray", "()[Ljava/lang/Object;",
-                            "java.util.Set.toArray() not found");
+  const nubo::jni::JavaMapReader reader = hashMapReader(env);
+  switch (reader.missing()) {
+    case nubo::jni::JavaMapReader::None:
+      break;
+    case nubo::jni::JavaMapReader::MapClass:
+      throw ConversionError("can not find the java/util/HashMap class");
+    case nubo::jni::JavaMapReader::KeySet:
+      throw ConversionError("java.util.HashMap.keySet() not found");
+    case nubo::jni::JavaMapReader::Get:
+      throw ConversionError("java.util.HashMap.get() not found");
+    case nubo::jni::JavaMapReader::SetClass:
+      throw ConversionError("class java.util.Set not found");
+    case nubo::jni::JavaMapReader::ToArray:
+      throw ConversionError("java.util.Set.toArray() not found");
+  }
 
   boost::shared_ptr<PoseMapLayer> layer = boost::make_shared<PoseMapLayer>();
   {
@@ -548,18 +491,15 @@ boost::shared_ptr<PoseMapLayer> poseMapFromJava(JNIEnv* env, jobject object) {
   }
   LocalRef<jobject> poses = optionalGet(env, cls.get(), object, "getPoses", kGetHashMap);
   if (!poses) return layer;
-  LocalRef<jobject> keySet = nubo::jni::callObject(env, poses.get(), access.keySet);
-  if (!keySet) return layer;
-  LocalRef<jobject> keys = nubo::jni::callObject(env, keySet.get(), access.toArray);
-  if (!keys) throw ConversionError("failed to get keys array by keys set of poses");
-  const jsize count = arrayLength(env, keys.get());
-  for (jsize i = 0; i < count; ++i) {
-    LocalRef<jobject> key = arrayElement(env, keys.get(), i);
-    const std::string keyText = textOf(env, key.get(), "the key of a pose is not a string");
-    LocalRef<jobject> element =
-        adoptLocal(env, env->CallObjectMethod(poses.get(), access.get, key.get()));
-    nubo::jni::throwIfExceptionPending(env);
-    layer->poses()[keyText] = Marshal<PoseEntry>::from_jni(env, element.get());
+  const nubo::jni::JavaMapReader::Walk walk =
+      reader.walk(poses.get(), [&](const nubo::jni::JavaMapReader::Entry& entry) {
+        const std::string keyText = textOf(env, entry.key(), "the key of a pose is not a string");
+        LocalRef<jobject> element = entry.value();
+        layer->poses()[keyText] = Marshal<PoseEntry>::from_jni(env, element.get());
+      });
+  // A key set that is null holds no poses; a key array that is null is a failure.
+  if (walk == nubo::jni::JavaMapReader::NoKeyArray) {
+    throw ConversionError("failed to get keys array by keys set of poses");
   }
   return layer;
 }
@@ -731,19 +671,19 @@ Metadata Marshal<Metadata>::from_jni(JNIEnv* env, jobject object) {
                             "com.brenwix.corvanta.robot.MapMetaData.getValue() not found");
   LocalRef<jobject> data = nubo::jni::callObject(env, object, getData);
   if (!data) return metadata;
-  HashMapAccess access;
-  if (!lookUpHashMap(env, access)) throw ConversionError("error");
-  LocalRef<jobject> keys = keyArray(env, access, data.get());
-  if (!keys) throw ConversionError("error");
-  const jsize count = arrayLength(env, keys.get());
-  for (jsize i = 0; i < count; ++i) {
-    LocalRef<jobject> key = arrayElement(env, keys.get(), i);
-    const std::string keyText = textOf(env, key.get(), "error");
-    // getValue takes a String: a key of another kind was refused above.
-    LocalRef<jobject> value = adoptLocal(env, env->CallObjectMethod(object, getValue, key.get()));
-    nubo::jni::throwIfExceptionPending(env);
-    metadata.set(keyText, nubo::jni::readJavaString(env, static_cast<jstring>(value.get())));
-  }
+  const nubo::jni::JavaMapReader reader = hashMapReader(env);
+  if (!reader.ok()) throw ConversionError("error");
+  // The values are the metadata's own (getValue), not the map's.
+  const nubo::jni::JavaMapReader::Walk walk =
+      reader.walk(data.get(), [&](const nubo::jni::JavaMapReader::Entry& entry) {
+        const std::string keyText = textOf(env, entry.key(), "error");
+        // getValue takes a String: a key of another kind was refused above.
+        LocalRef<jobject> value =
+            adoptLocal(env, env->CallObjectMethod(object, getValue, entry.key()));
+        nubo::jni::throwIfExceptionPending(env);
+        metadata.set(keyText, nubo::jni::readJavaString(env, static_cast<jstring>(value.get())));
+      });
+  if (walk != nubo::jni::JavaMapReader::Walked) throw ConversionError("error");
   return metadata;
 }
 

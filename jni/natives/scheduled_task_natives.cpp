@@ -9,7 +9,7 @@
 
 #include <jni.h>
 
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
@@ -39,24 +39,14 @@ jobject newTask(JNIEnv* env, const ScheduledTask& task) {
 }
 
 jobject newTaskVector(JNIEnv* env, const std::vector<ScheduledTask>& tasks) {
-  LocalRef<jclass> cls = nubo::jni::findClass(env, "java/util/Vector");
-  if (!cls) {
-    return nullptr;
-  }
-  const jmethodID constructor = nubo::jni::methodId(env, cls.get(), "<init>", "()V");
-  const jmethodID addElement =
-      nubo::jni::methodId(env, cls.get(), "addElement", "(Ljava/lang/Object;)V");
-  if (constructor == nullptr || addElement == nullptr) {
-    return nullptr;
-  }
-  LocalRef<jobject> vector = nubo::jni::adoptLocal(env, env->NewObject(cls.get(), constructor));
-  if (!vector || nubo::jni::exceptionPending(env)) {
+  nubo::jni::JavaListBuilder vector(env, nubo::jni::JavaListBuilder::Vector);
+  if (!vector.ok()) {
     return nullptr;
   }
   for (const ScheduledTask& task : tasks) {
     LocalRef<jobject> element = nubo::jni::adoptLocal(env, newTask(env, task));
     nubo::jni::throwIfExceptionPending(env);
-    if (!nubo::jni::addToCollectionWithoutResult(env, vector.get(), addElement, element.get())) {
+    if (vector.add(element.get()) == nubo::jni::JavaListBuilder::Failed) {
       return nullptr;
     }
   }
