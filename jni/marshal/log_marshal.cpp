@@ -91,9 +91,7 @@ int valueOf(JNIEnv* env, jobject constant, const EnumName (&table)[N], int other
   return otherwise;
 }
 
-LocalRef<jobject> javaText(JNIEnv* env, const std::string& text) {
-  return adoptLocal(env, static_cast<jobject>(nubo::jni::newJavaString(env, text)));
-}
+using support::javaText;
 
 // A new object of the setter shape and its class; false (error pending) when
 // a step fails.
