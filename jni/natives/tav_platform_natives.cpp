@@ -44,10 +44,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatf
       throw nubo::robot_platforms::ConnectionFailException("port out of range: " +
                                                            std::to_string(port));
     }
-    if (host == nullptr) {
-      nubo::jni::throwNullPointerException(env, "host");
-      return;
-    }
+    nubo::jni::requireArgument(env, host, "host");
     const std::string address = nubo::jni::readJavaString(env, host);
     nubo::jni::throwIfExceptionPending(env);
     if (nubo::jni::holdsNul(address)) {
