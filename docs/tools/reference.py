@@ -73,11 +73,17 @@ def matching(text, start):
     raise Failure("unbalanced %s at offset %d" % (opening, start))
 
 
-def expand_name_macros(text):
-    """Replaces uses of macros of the form `#define M(x) prefix##x` by the
-    name they make (the natives' names are sometimes made that way)."""
-    for m in re.finditer(r"^#define\s+(\w+)\((\w+)\)\s+(\w+)##\2\s*$", text, re.M):
-        text = re.sub(r"\b%s\((\w+)\)" % m.group(1), lambda u: m.group(3) + u.group(1), text)
+def name_macros(text):
+    """The macros of the form `#define M(x) prefix##x` that the text defines:
+    [(M, prefix)] (the natives' names are sometimes made that way)."""
+    return [(m.group(1), m.group(3)) for m in
+            re.finditer(r"^#define\s+(\w+)\((\w+)\)\s+(\w+)##\2\s*$", text, re.M)]
+
+
+def expand_name_macros(text, macros):
+    """Replaces uses of the name macros by the name they make."""
+    for macro, prefix in macros:
+        text = re.sub(r"\b%s\((\w+)\)" % macro, lambda u: prefix + u.group(1), text)
     return text
 
 
@@ -118,12 +124,18 @@ class Sources:
         self.root = root
         self.natives = {}
         self.helpers = {}
+        texts = []
         for path in sorted(glob.glob(os.path.join(root, "jni", "**", "*.*"), recursive=True)):
             rel = os.path.relpath(path, root)
             if "/test/" in "/" + rel or not rel.endswith((".cpp", ".h")):
                 continue
             with open(path, encoding="utf-8") as f:
-                raw = expand_name_macros(f.read())
+                texts.append((rel, f.read()))
+        # A name macro is defined in a header and used by the sources that
+        # include it.
+        macros = [macro for _, text in texts for macro in name_macros(text)]
+        for rel, text in texts:
+            raw = expand_name_macros(text, macros)
             blank = blank_literals(raw)
             for name, params, body in function_definitions(blank):
                 if name.startswith("Java_"):

@@ -142,4 +142,17 @@ void throwNullPointerException(JNIEnv* env, const char* what) {
   }
 }
 
+void rethrowPendingException(JNIEnv* env) {
+  if (!exceptionPending(env)) {
+    return;
+  }
+  const jthrowable thrown = env->ExceptionOccurred();
+  env->ExceptionDescribe();
+  env->ExceptionClear();
+  if (thrown != nullptr) {
+    env->Throw(thrown);
+    env->DeleteLocalRef(thrown);
+  }
+}
+
 }}  // namespace nubo::jni

@@ -38,6 +38,11 @@ inline void clearPendingException(JNIEnv* env) {
   }
 }
 
+// A Java exception left pending by a Java method the native called: it is
+// described to the log, cleared and thrown again, so that it reaches Java
+// unchanged. Nothing happens when none is pending.
+void rethrowPendingException(JNIEnv* env);
+
 inline void throwIfExceptionPending(JNIEnv* env) {
   if (exceptionPending(env)) {
     throw JavaExceptionPending();

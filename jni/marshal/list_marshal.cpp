@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"

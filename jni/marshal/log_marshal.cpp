@@ -5,7 +5,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
@@ -91,9 +91,7 @@ int valueOf(JNIEnv* env, jobject constant, const EnumName (&table)[N], int other
   return otherwise;
 }
 
-LocalRef<jobject> javaText(JNIEnv* env, const std::string& text) {
-  return adoptLocal(env, static_cast<jobject>(nubo::jni::newJavaString(env, text)));
-}
+using support::javaText;
 
 // A new object of the setter shape and its class; false (error pending) when
 // a step fails.
@@ -392,23 +390,14 @@ CustomerLogReceiverInitArg Marshal<CustomerLogReceiverInitArg>::from_jni(JNIEnv*
 
 jobject Marshal<std::map<std::string, std::string> >::to_jni(
     JNIEnv* env, const std::map<std::string, std::string>& value) {
-  LocalRef<jclass> cls = nubo::jni::findClass(env, "java/util/TreeMap");
-  if (!cls) return nullptr;
-  const jmethodID constructor = nubo::jni::methodId(env, cls.get(), "<init>", "()V");
-  if (constructor == nullptr) return nullptr;
-  const jmethodID put = nubo::jni::methodId(
-      env, cls.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-  if (put == nullptr) return nullptr;
-  LocalRef<jobject> map = adoptLocal(env, env->NewObject(cls.get(), constructor));
-  if (nubo::jni::exceptionPending(env) || !map) return nullptr;
+  nubo::jni::JavaMapBuilder map(env, nubo::jni::JavaMapBuilder::TreeMap);
+  if (!map.ok()) return nullptr;
   for (const auto& entry : value) {
     LocalRef<jobject> key = javaText(env, entry.first);
     if (!key) return nullptr;
     LocalRef<jobject> text = javaText(env, entry.second);
     if (!text) return nullptr;
-    LocalRef<jobject> previous =
-        adoptLocal(env, env->CallObjectMethod(map.get(), put, key.get(), text.get()));
-    if (nubo::jni::exceptionPending(env)) return nullptr;
+    if (!map.put(key.get(), text.get())) return nullptr;
   }
   return map.release();
 }
@@ -418,36 +407,20 @@ std::map<std::string, std::string> Marshal<std::map<std::string, std::string> >:
   std::map<std::string, std::string> result;
   LocalRef<jclass> mapClass = support::classByPath(env, object, "java/util/AbstractMap");
   if (!mapClass) return result;
-  const jmethodID keySet =
-      nubo::jni::optionalMethodId(env, mapClass.get(), "keySet", "()Ljava/util/Set;");
-  const jmethodID get = nubo::jni::optionalMethodId(env, mapClass.get(), "get",
-                                                    "(Ljava/lang/Object;)Ljava/lang/Object;");
-  LocalRef<jclass> setClass = nubo::jni::findOptionalClass(env, "java/util/Set");
-  const jmethodID toArray = setClass ? nubo::jni::optionalMethodId(env, setClass.get(), "toArray",
-                                                                   "()[Ljava/lang/Object;")
-                                     : nullptr;
+  const nubo::jni::JavaMapReader reader(env, mapClass.get());
   LocalRef<jclass> stringClass = nubo::jni::findOptionalClass(env, "java/lang/String");
-  if (!keySet || !get || !toArray || !stringClass) return result;
-  LocalRef<jobject> keys = nubo::jni::callObject(env, object, keySet);
-  if (!keys) return result;
-  LocalRef<jobject> array = nubo::jni::callObject(env, keys.get(), toArray);
-  if (!array) return result;
-  const jsize count = env->GetArrayLength(static_cast<jarray>(array.get()));
-  for (jsize i = 0; i < count; ++i) {
-    LocalRef<jobject> key =
-        adoptLocal(env, env->GetObjectArrayElement(static_cast<jobjectArray>(array.get()), i));
-    nubo::jni::throwIfExceptionPending(env);
+  if (!reader.ok() || !stringClass) return result;
+  reader.walk(object, [&](const nubo::jni::JavaMapReader::Entry& entry) {
     // A text map holds texts: an entry whose key is not one is passed over,
     // a value that is not one reads as the empty text.
-    if (!nubo::jni::isInstanceOf(env, key.get(), stringClass.get())) continue;
-    LocalRef<jobject> value = adoptLocal(env, env->CallObjectMethod(object, get, key.get()));
-    nubo::jni::throwIfExceptionPending(env);
+    if (!nubo::jni::isInstanceOf(env, entry.key(), stringClass.get())) return;
+    LocalRef<jobject> value = entry.value();
     std::string text;
     if (nubo::jni::isInstanceOf(env, value.get(), stringClass.get())) {
       text = nubo::jni::readJavaString(env, static_cast<jstring>(value.get()));
     }
-    result[nubo::jni::readJavaString(env, static_cast<jstring>(key.get()))] = text;
-  }
+    result[nubo::jni::readJavaString(env, static_cast<jstring>(entry.key()))] = text;
+  });
   return result;
 }
 

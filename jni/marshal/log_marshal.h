@@ -9,7 +9,7 @@
 #include <jni.h>
 
 #include "marshal/marshal.h"
-#include "natives/syslog_fetch.h"
+#include "fetch/syslog_fetch.h"
 #include "nubo/robot_platforms/customer_log_message.h"
 #include "nubo/robot_platforms/customer_log_receiver.h"
 #include "system/message/message_seq_num_range.h"

@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
 #include "marshal/marshal.h"
@@ -12,6 +13,12 @@
 namespace nubo { namespace system { namespace marshal { namespace support {
 
 // Steps shared by the members of the setter and getter shapes.
+
+// The Java text of a native text, as an owned reference; null with the VM's
+// error pending when it cannot be made.
+inline nubo::jni::LocalRef<jobject> javaText(JNIEnv* env, const std::string& text) {
+  return nubo::jni::adoptLocal(env, static_cast<jobject>(nubo::jni::newJavaString(env, text)));
+}
 
 // The class read from for a member that reads "by class path": the class at
 // `path` when `object` is one of its instances; null (nothing pending)

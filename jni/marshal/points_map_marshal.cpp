@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/java_string.h"
 #include "marshal/geometry_marshal.h"
 #include "marshal/list_marshal.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
 #include "core/location.h"
@@ -13,7 +13,6 @@ namespace {
 
 const char* const kActionStatusClass = "com/brenwix/corvanta/action/ActionStatus";
 const char* const kActionStatusSignature = "Lcom/brenwix/corvanta/action/ActionStatus;";
-const char* const kVectorClass = "java/util/Vector";
 const char* const kLocationClass = "com/brenwix/corvanta/robot/Location";
 const char* const kPathClass = "com/brenwix/corvanta/action/Path";
 
@@ -52,16 +51,8 @@ jobject getStatus(JNIEnv* env, nubo::core::ActionStatus status) {
 
 jobject newJavaPath(JNIEnv* env, const nubo::features::motion_planner::Path& path) {
   const std::vector<nubo::core::Location>& points = path.getPoints();
-  LocalRef<jclass> vectorClass = findClass(env, kVectorClass);
-  if (!vectorClass) {
-    return nullptr;
-  }
-  const jmethodID add = methodId(env, vectorClass.get(), "addElement", "(Ljava/lang/Object;)V");
-  if (add == nullptr) {
-    return nullptr;
-  }
-  LocalRef<jobject> vector = newObject(env, kVectorClass, "()V");
-  if (!vector) {
+  JavaListBuilder locations(env, JavaListBuilder::Vector);
+  if (!locations.ok()) {
     return nullptr;
   }
   LocalRef<jclass> locationClass = findClass(env, kLocationClass);
@@ -79,10 +70,11 @@ jobject newJavaPath(JNIEnv* env, const nubo::features::motion_planner::Path& pat
     if (exceptionPending(env) || !location) {
       return nullptr;
     }
-    if (!addToCollectionWithoutResult(env, vector.get(), add, location.get())) {
+    if (locations.add(location.get()) == JavaListBuilder::Failed) {
       return nullptr;
     }
   }
+  LocalRef<jobject> vector = adoptLocal(env, locations.release());
   return newObject(env, kPathClass, "(Ljava/util/Vector;)V", vector.get()).release();
 }
 

@@ -9,20 +9,19 @@
 
 #include <jni.h>
 
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
-#include "bridge/platform_dispatch.h"
-#include "bridge/run_native.h"
 #include "core/line.h"
 #include "core/point.h"
 #include "features/artifact_provider/artifact_usage.h"
 #include "marshal/geometry_marshal.h"
-#include "natives/corvanta_platforms.h"
+#include "natives/platform_natives.h"
 
-using nubo::jni::CorvantaPlatforms;
+using nubo::jni::JavaListBuilder;
 using nubo::jni::LocalRef;
-using nubo::jni::runNative;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::system::marshal::Marshal;
 
 namespace {
@@ -30,13 +29,6 @@ namespace {
 typedef nubo::features::artifact_provider::ArtifactUsage ArtifactUsage;
 
 const char* const kLineClass = "com/brenwix/corvanta/geometry/Line";
-
-template <class R, class Call>
-R onPlatform(JNIEnv* env, jobject self, R defaultResult, Call&& call) {
-  return runNative<R>(env, defaultResult, [&]() -> R {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(env, self, defaultResult, call);
-  });
-}
 
 jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
@@ -47,27 +39,13 @@ bool knownUsage(jint usage) {
 
 ArtifactUsage toUsage(jint usage) { return static_cast<ArtifactUsage>(usage); }
 
-// A new Java collection of class `path` made by "()V" and filled with the
-// lines in order through its add method; null when a class or method is
-// missing, the collection cannot be made, or an add throws (that exception
-// pending again).
-jobject newJavaLines(JNIEnv* env, const std::vector<nubo::core::Line>& lines, const char* path,
-                     const char* addName, const char* addSignature, bool addReturnsBoolean) {
-  LocalRef<jclass> collectionClass = nubo::jni::findClass(env, path);
-  if (!collectionClass) {
-    return nullptr;
-  }
-  const jmethodID constructor = nubo::jni::methodId(env, collectionClass.get(), "<init>", "()V");
-  if (constructor == nullptr) {
-    return nullptr;
-  }
-  LocalRef<jobject> collection =
-      nubo::jni::adoptLocal(env, env->NewObject(collectionClass.get(), constructor));
-  if (nubo::jni::exceptionPending(env) || !collection) {
-    return nullptr;
-  }
-  const jmethodID add = nubo::jni::methodId(env, collectionClass.get(), addName, addSignature);
-  if (add == nullptr) {
+// A new Java list of the kind given, filled with the lines in order; null
+// when a class or method is missing, the list cannot be made, or an add
+// throws (that exception pending again).
+jobject newJavaLines(JNIEnv* env, const std::vector<nubo::core::Line>& lines,
+                     JavaListBuilder::Kind kind) {
+  JavaListBuilder collection(env, kind);
+  if (!collection.ok()) {
     return nullptr;
   }
   LocalRef<jclass> lineClass = nubo::jni::findClass(env, kLineClass);
@@ -86,13 +64,7 @@ jobject newJavaLines(JNIEnv* env, const std::vector<nubo::core::Line>& lines, co
     if (nubo::jni::exceptionPending(env) || !element) {
       return nullptr;
     }
-    if (addReturnsBoolean) {
-      if (nubo::jni::addToCollection(env, collection.get(), add, element.get()) ==
-          nubo::jni::JavaListBuilder::Failed) {
-        return nullptr;
-      }
-    } else if (!nubo::jni::addToCollectionWithoutResult(env, collection.get(), add,
-                                                        element.get())) {
+    if (collection.add(element.get()) == JavaListBuilder::Failed) {
       return nullptr;
     }
   }
@@ -105,8 +77,7 @@ extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getWalls(JNIEnv* env, jobject self) {
   return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     const std::vector<nubo::core::Line> walls = facade.getWalls();
-    return newJavaLines(env, walls, "java/util/Vector", "addElement", "(Ljava/lang/Object;)V",
-                        false);
+    return newJavaLines(env, walls, JavaListBuilder::Vector);
   });
 }
 
@@ -141,7 +112,7 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getLines(JNIEnv* env, jobject 
       return nullptr;
     }
     const std::vector<nubo::core::Line> lines = facade.getLines(toUsage(usage));
-    return newJavaLines(env, lines, "java/util/ArrayList", "add", "(Ljava/lang/Object;)Z", true);
+    return newJavaLines(env, lines, JavaListBuilder::ArrayList);
   });
 }
 
@@ -165,10 +136,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavP
     if (!knownUsage(usage)) {
       return JNI_FALSE;
     }
-    if (list == nullptr) {
-      nubo::jni::throwNullPointerException(env, "lines");
-      throw nubo::jni::JavaExceptionPending();
-    }
+    requireArgument(env, list, "lines");
     const nubo::jni::JavaListReader reader(env, list);
     std::vector<nubo::core::Line> lines;
     lines.reserve(static_cast<std::size_t>(reader.size()));

@@ -19,8 +19,6 @@
 #include "bridge/jni_calls.h"
 #include "bridge/jni_log.h"
 #include "bridge/local_ref.h"
-#include "bridge/platform_dispatch.h"
-#include "bridge/run_native.h"
 #include "core/exceptions.h"
 #include "core/location.h"
 #include "core/pose.h"
@@ -35,9 +33,13 @@
 #include "marshal/points_map_marshal.h"
 #include "natives/action_values.h"
 #include "natives/corvanta_platforms.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::CorvantaPlatforms;
 using nubo::jni::LocalRef;
+using nubo::jni::onController;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::jni::runNative;
 using nubo::system::marshal::JniRectangle;
 using nubo::system::marshal::JniVector2f;
@@ -53,28 +55,6 @@ const char* const kMapValueClass = "com/brenwix/corvanta/robot/Map";
 const char* const kMapValueSignature =
     "(Lcom/brenwix/corvanta/geometry/PointF;Lcom/brenwix/corvanta/geometry/Size;"
     "Lcom/brenwix/corvanta/geometry/PointF;J[B)V";
-
-// The translation boundary, then the container (none: the default), then
-// `call` with the facade the flag names.
-template <class R, class Call>
-R onPlatform(JNIEnv* env, jobject self, R defaultResult, Call&& call) {
-  return runNative<R>(env, defaultResult, [&]() -> R {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(env, self, defaultResult, call);
-  });
-}
-
-template <class Call>
-void onPlatform(JNIEnv* env, jobject self, Call&& call) {
-  runNative(env, [&]() { nubo::jni::withPlatform<CorvantaPlatforms>(env, self, call); });
-}
-
-// Raises NullPointerException for a null argument and stops the native.
-void requireArgument(JNIEnv* env, jobject argument, const char* what) {
-  if (argument == nullptr) {
-    nubo::jni::throwNullPointerException(env, what);
-    throw nubo::jni::JavaExceptionPending();
-  }
-}
 
 jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
@@ -353,9 +333,6 @@ extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatf
 
 extern "C" JNIEXPORT jdouble JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getOdometry(JNIEnv* env, jobject self) {
-  return runNative<jdouble>(env, -1.0, [&]() -> jdouble {
-    return nubo::jni::withControllerPlatform<CorvantaPlatforms>(
-        env, self, jdouble(-1.0),
-        [&](auto& controller) -> jdouble { return controller.getOdometry(); });
-  });
+  return onController(env, self, jdouble(-1.0),
+                      [&](auto& controller) -> jdouble { return controller.getOdometry(); });
 }

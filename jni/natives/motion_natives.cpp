@@ -17,8 +17,6 @@
 #include "bridge/jni_log.h"
 #include "bridge/local_ref.h"
 #include "bridge/object_container.h"
-#include "bridge/platform_dispatch.h"
-#include "bridge/run_native.h"
 #include "core/direction.h"
 #include "core/location.h"
 #include "core/rotation.h"
@@ -30,9 +28,12 @@
 #include "marshal/motion_marshal.h"
 #include "natives/action_values.h"
 #include "natives/corvanta_platforms.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::CorvantaPlatforms;
 using nubo::jni::LocalRef;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::jni::runNative;
 using nubo::system::marshal::Marshal;
 
@@ -43,23 +44,6 @@ typedef nubo::features::motion_planner::RecoverLocalizationOptions RecoverLocali
 
 const char* const kMoveActionClass = "com/brenwix/corvanta/tav/MoveAction";
 const char* const kSweepMoveActionClass = "com/brenwix/corvanta/tav/SweepMoveAction";
-
-// The common frame: the translation boundary, then the container (none:
-// null), then `call` with the facade the flag names.
-template <class Call>
-jobject onPlatform(JNIEnv* env, jobject self, Call&& call) {
-  return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(env, self, jobject(nullptr), call);
-  });
-}
-
-// Raises NullPointerException for a null argument and stops the native.
-void requireArgument(JNIEnv* env, jobject argument, const char* what) {
-  if (argument == nullptr) {
-    nubo::jni::throwNullPointerException(env, what);
-    throw nubo::jni::JavaExceptionPending();
-  }
-}
 
 nubo::core::Location readLocation(JNIEnv* env, jobject location, const char* what) {
   requireArgument(env, location, what);
@@ -146,7 +130,7 @@ bool readDirection(JNIEnv* env, jobject constant, nubo::core::ACTION_DIRECTION& 
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_moveTo___3Lcom_brenwix_corvanta_robot_Location_2ZZ(
     JNIEnv* env, jobject self, jobjectArray locations, jboolean appending, jboolean isMilestone) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     const std::vector<nubo::core::Location> targets = readLocations(env, locations);
     return wrapByConversion(env,
                             facade.moveTo(targets, appending == JNI_TRUE, isMilestone == JNI_TRUE));
@@ -157,7 +141,7 @@ extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_moveTo___3Lcom_brenwix_corvanta_robot_Location_2Lcom_brenwix_corvanta_robot_MoveOption_2F(
     JNIEnv* env, jobject self, jobjectArray locations, jobject options, jfloat yaw) {
   nubo::jni::logDebug("Moveto option227_2");
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     const std::vector<nubo::core::Location> targets = readLocations(env, locations);
     const MoveOptions moveOptions = Marshal<MoveOptions>::from_jni(env, options);
     nubo::jni::logDebug("the option %d", static_cast<int>(moveOptions.flags));
@@ -168,7 +152,7 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_moveTo___3Lcom_brenwix_corvant
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_moveBy__Lcom_brenwix_corvanta_action_MoveDirection_2(
     JNIEnv* env, jobject self, jobject direction) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     requireArgument(env, direction, "direction");
     nubo::core::ACTION_DIRECTION value = nubo::core::FORWARD;
     if (!readDirection(env, direction, value)) {
@@ -181,7 +165,7 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_moveBy__Lcom_brenwix_corvanta_
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_moveBy__FLcom_brenwix_corvanta_robot_MoveOption_2(
     JNIEnv* env, jobject self, jfloat theta, jobject options) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     const MoveOptions moveOptions = Marshal<MoveOptions>::from_jni(env, options);
     return wrapByConversion(env, facade.moveBy(static_cast<float>(theta), moveOptions));
   });
@@ -189,14 +173,14 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_moveBy__FLcom_brenwix_corvanta
 
 extern "C" JNIEXPORT jobject JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_rotateTo(
     JNIEnv* env, jobject self, jfloat yaw, jfloat pitch, jfloat roll) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     return wrapByConversion(env, facade.rotateTo(nubo::core::Rotation(yaw, pitch, roll)));
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_rotate(
     JNIEnv* env, jobject self, jfloat yaw, jfloat pitch, jfloat roll) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     return wrapByConversion(env, facade.rotate(nubo::core::Rotation(yaw, pitch, roll)));
   });
 }
@@ -225,7 +209,7 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_recoverLocalization(JNIEnv* en
 
 extern "C" JNIEXPORT jobject JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_searchPath(
     JNIEnv* env, jobject self, jobject target) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     const nubo::core::Location location = readLocation(env, target, "target");
     const nubo::features::motion_planner::Path path = facade.searchPath(location);
     return nubo::jni::newJavaPath(env, path);
@@ -234,7 +218,7 @@ extern "C" JNIEXPORT jobject JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPl
 
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getCurrentAction(JNIEnv* env, jobject self) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     return wrapNonEmpty<nubo::actions::MoveAction>(env, kMoveActionClass,
                                                    [&] { return facade.getCurrentAction(); });
   });
@@ -242,7 +226,7 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getCurrentAction(JNIEnv* env, 
 
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_goHome(JNIEnv* env, jobject self) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     return wrapNonEmpty<nubo::actions::MoveAction>(env, kMoveActionClass,
                                                    [&] { return facade.goHome(); });
   });
@@ -250,7 +234,7 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_goHome(JNIEnv* env, jobject se
 
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_startSweep(JNIEnv* env, jobject self) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     return wrapNonEmpty<nubo::actions::SweepMoveAction>(env, kSweepMoveActionClass,
                                                         [&] { return facade.startSweep(); });
   });
@@ -259,7 +243,7 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_startSweep(JNIEnv* env, jobjec
 // The spot is converted after the Java object and its container exist.
 extern "C" JNIEXPORT jobject JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_sweepSpot(
     JNIEnv* env, jobject self, jobject spot) {
-  return onPlatform(env, self, [&](auto& facade) -> jobject {
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
     return wrapNonEmpty<nubo::actions::SweepMoveAction>(env, kSweepMoveActionClass, [&] {
       const nubo::core::Location location = readLocation(env, spot, "spot");
       return facade.sweepSpot(location);

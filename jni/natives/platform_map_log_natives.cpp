@@ -19,12 +19,16 @@
 #include "marshal/composite_map_marshal.h"
 #include "natives/corvanta_platforms.h"
 #include "natives/log_objects.h"
+#include "natives/platform_natives.h"
 #include "nubo/robot_platforms/objects/composite_map.h"
 
 namespace {
 
 using nubo::jni::CorvantaPlatforms;
 using nubo::jni::LocalRef;
+using nubo::jni::onController;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::jni::runNative;
 using nubo::robot_platforms::CorvantaCorePlatform;
 using nubo::robot_platforms::objects::CompositeMap;
@@ -69,12 +73,9 @@ bool readPose(JNIEnv* env, jobject object, nubo::core::Pose& pose) {
 // CompositeMap getCompositeMap(): the robot's current composite map.
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getCompositeMap(JNIEnv* env, jobject self) {
-  return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(
-        env, self, jobject(nullptr), [&](auto& facade) -> jobject {
-          const CompositeMap map = facade.getCompositeMap();
-          return Marshal<CompositeMap>::to_jni(env, map);
-        });
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
+    const CompositeMap map = facade.getCompositeMap();
+    return Marshal<CompositeMap>::to_jni(env, map);
   });
 }
 
@@ -82,19 +83,14 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getCompositeMap(JNIEnv* env, j
 // applies the map's layers.
 extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_setCompositeMap(
     JNIEnv* env, jobject self, jobject map, jobject pose) {
-  runNative(env, [&] {
-    nubo::jni::withPlatform<CorvantaPlatforms>(env, self, [&](auto& facade) {
-      nubo::core::Pose native;
-      if (!readPose(env, pose, native)) {
-        return;
-      }
-      if (map == nullptr) {
-        nubo::jni::throwNullPointerException(env, "map");
-        return;
-      }
-      const CompositeMap layers = Marshal<CompositeMap>::from_jni(env, map);
-      facade.setCompositeMap(layers, native);
-    });
+  onPlatform(env, self, [&](auto& facade) {
+    nubo::core::Pose native;
+    if (!readPose(env, pose, native)) {
+      return;
+    }
+    requireArgument(env, map, "map");
+    const CompositeMap layers = Marshal<CompositeMap>::from_jni(env, map);
+    facade.setCompositeMap(layers, native);
   });
 }
 
@@ -103,14 +99,11 @@ extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatf
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_createCustomerLogReceiver(JNIEnv* env,
                                                                             jobject self) {
-  return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    return nubo::jni::withControllerPlatform<CorvantaPlatforms>(
-        env, self, jobject(nullptr), [&](CorvantaCorePlatform& controller) -> jobject {
-          return nubo::jni::newCustomerLogReceiverObject(
-              env,
-              nubo::robot_platforms::CustomerLogReceiver::createCustomerLogReceiver(controller));
-        });
-  });
+  return onController(
+      env, self, jobject(nullptr), [&](CorvantaCorePlatform& controller) -> jobject {
+        return nubo::jni::newCustomerLogReceiverObject(
+            env, nubo::robot_platforms::CustomerLogReceiver::createCustomerLogReceiver(controller));
+      });
 }
 
 // static MessageLogFetcher createMessageLogFetcher(CorvantaTavPlatform
@@ -120,10 +113,7 @@ extern "C" JNIEXPORT jobject JNICALL
 Java_com_brenwix_corvanta_internal_CorvantaInternalApi_createMessageLogFetcher(JNIEnv* env, jclass,
                                                                                jobject platform) {
   return runNative<jobject>(env, nullptr, [&]() -> jobject {
-    if (platform == nullptr) {
-      nubo::jni::throwNullPointerException(env, "platform");
-      return nullptr;
-    }
+    requireArgument(env, platform, "platform");
     return nubo::jni::withControllerPlatform<CorvantaPlatforms>(
         env, platform, jobject(nullptr), [&](CorvantaCorePlatform& controller) -> jobject {
           return nubo::jni::newMessageLogFetcherObject(

@@ -9,19 +9,18 @@
 
 #include <jni.h>
 
+#include "bridge/java_collections.h"
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
 #include "features/platform_objects.h"
 #include "marshal/marshal.h"
 #include "marshal/scheduled_task_marshal.h"
-#include "natives/system_natives_support.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::LocalRef;
-using nubo::jni::system_natives::addVectorElement;
-using nubo::jni::system_natives::onAgent;
-using nubo::jni::system_natives::requireArgument;
-using nubo::jni::system_natives::rethrowPendingException;
+using nubo::jni::onAgent;
+using nubo::jni::requireArgument;
 using nubo::system::marshal::Marshal;
 
 namespace {
@@ -40,24 +39,14 @@ jobject newTask(JNIEnv* env, const ScheduledTask& task) {
 }
 
 jobject newTaskVector(JNIEnv* env, const std::vector<ScheduledTask>& tasks) {
-  LocalRef<jclass> cls = nubo::jni::findClass(env, "java/util/Vector");
-  if (!cls) {
-    return nullptr;
-  }
-  const jmethodID constructor = nubo::jni::methodId(env, cls.get(), "<init>", "()V");
-  const jmethodID addElement =
-      nubo::jni::methodId(env, cls.get(), "addElement", "(Ljava/lang/Object;)V");
-  if (constructor == nullptr || addElement == nullptr) {
-    return nullptr;
-  }
-  LocalRef<jobject> vector = nubo::jni::adoptLocal(env, env->NewObject(cls.get(), constructor));
-  if (!vector || nubo::jni::exceptionPending(env)) {
+  nubo::jni::JavaListBuilder vector(env, nubo::jni::JavaListBuilder::Vector);
+  if (!vector.ok()) {
     return nullptr;
   }
   for (const ScheduledTask& task : tasks) {
     LocalRef<jobject> element = nubo::jni::adoptLocal(env, newTask(env, task));
     nubo::jni::throwIfExceptionPending(env);
-    if (!addVectorElement(env, vector.get(), addElement, element.get())) {
+    if (vector.add(element.get()) == nubo::jni::JavaListBuilder::Failed) {
       return nullptr;
     }
   }
@@ -103,7 +92,7 @@ jobject newUpdateProgress(JNIEnv* env, const UpdateProgress& progress) {
     return nullptr;
   }
   if (nubo::jni::exceptionPending(env)) {
-    rethrowPendingException(env);
+    nubo::jni::rethrowPendingException(env);
     return nullptr;
   }
   LocalRef<jobject> object = nubo::jni::adoptLocal(
@@ -119,8 +108,6 @@ jobject newUpdateProgress(JNIEnv* env, const UpdateProgress& progress) {
 jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 }  // namespace
-
-#define NUBO_PLATFORM_NATIVE(name) Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_##name
 
 extern "C" JNIEXPORT jboolean JNICALL NUBO_PLATFORM_NATIVE(addScheduledTask)(JNIEnv* env,
                                                                              jobject self,

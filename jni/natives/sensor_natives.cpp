@@ -12,7 +12,7 @@
 
 #include <jni.h>
 
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
 #include "features/impact_sensor/impact_sensor_types.h"
@@ -20,11 +20,11 @@
 #include "marshal/geometry_marshal.h"
 #include "marshal/marshal.h"
 #include "marshal/sensor_marshal.h"
-#include "natives/system_natives_support.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::LocalRef;
-using nubo::jni::system_natives::onPlatform;
-using nubo::jni::system_natives::requireArgument;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::system::marshal::ConversionError;
 using nubo::system::marshal::Marshal;
 
@@ -134,25 +134,17 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getSensorValues__(JNIEnv* env,
     if (!facade.getSensorValues(values)) {
       return nullptr;
     }
-    LocalRef<jclass> mapClass = nubo::jni::findClass(env, "java/util/HashMap");
-    if (!mapClass) {
+    nubo::jni::JavaMapBuilder map(env);
+    if (!map.ok()) {
       return nullptr;
     }
     LocalRef<jclass> integerClass = nubo::jni::findClass(env, "java/lang/Integer");
     if (!integerClass) {
       return nullptr;
     }
-    const jmethodID mapConstructor = nubo::jni::methodId(env, mapClass.get(), "<init>", "()V");
     const jmethodID integerConstructor =
         nubo::jni::methodId(env, integerClass.get(), "<init>", "(I)V");
-    const jmethodID put = nubo::jni::methodId(
-        env, mapClass.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-    if (mapConstructor == nullptr || integerConstructor == nullptr || put == nullptr) {
-      return nullptr;
-    }
-    LocalRef<jobject> map =
-        nubo::jni::adoptLocal(env, env->NewObject(mapClass.get(), mapConstructor));
-    if (!map || nubo::jni::exceptionPending(env)) {
+    if (integerConstructor == nullptr) {
       return nullptr;
     }
     for (const auto& entry : values) {
@@ -163,9 +155,9 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getSensorValues__(JNIEnv* env,
       LocalRef<jobject> value =
           nubo::jni::adoptLocal(env, Marshal<is::ImpactSensorValue>::to_jni(env, entry.second));
       nubo::jni::throwIfExceptionPending(env);
-      LocalRef<jobject> previous =
-          nubo::jni::adoptLocal(env, env->CallObjectMethod(map.get(), put, key.get(), value.get()));
-      nubo::jni::throwIfExceptionPending(env);
+      if (!map.put(key.get(), value.get())) {
+        throw nubo::jni::JavaExceptionPending();
+      }
     }
     return map.release();
   });

@@ -12,7 +12,6 @@
 // from the robot become Java strings through the safe UTF-8 conversion.
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@
 #include <jni.h>
 
 #include "bridge/exception_translation.h"
-#include "bridge/java_list.h"
+#include "bridge/java_collections.h"
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/local_ref.h"
@@ -39,19 +38,24 @@
 #include "marshal/marshal.h"
 #include "marshal/string_marshal.h"
 #include "marshal/system_resource_marshal.h"
-#include "natives/system_natives_support.h"
+#include "natives/platform_natives.h"
 
+using nubo::jni::JavaListBuilder;
+using nubo::jni::JavaMapBuilder;
+using nubo::jni::JavaMapReader;
 using nubo::jni::LocalRef;
-using nubo::jni::system_natives::addVectorElement;
-using nubo::jni::system_natives::onController;
-using nubo::jni::system_natives::onPlatform;
-using nubo::jni::system_natives::requireArgument;
+using nubo::jni::onControllerOnly;
+using nubo::jni::onPlatform;
+using nubo::jni::requireArgument;
 using nubo::system::marshal::ConversionError;
 using nubo::system::marshal::Marshal;
 
 namespace {
 
 namespace sr = nubo::features::system_resource;
+
+typedef nubo::message::depth_camera::DepthCameraFrame DepthCameraFrame;
+typedef nubo::robot_platforms::CorvantaCorePlatform CorvantaCorePlatform;
 
 const char* const kRobotPackage = "com/brenwix/corvanta/robot/";
 
@@ -129,19 +133,8 @@ jobject newLaserScan(JNIEnv* env, const sr::LaserScan& scan) {
   if (!pose) {
     return nullptr;
   }
-  LocalRef<jclass> vectorClass = nubo::jni::findClass(env, "java/util/Vector");
-  if (!vectorClass) {
-    return nullptr;
-  }
-  const jmethodID vectorConstructor = nubo::jni::methodId(env, vectorClass.get(), "<init>", "()V");
-  const jmethodID addElement =
-      nubo::jni::methodId(env, vectorClass.get(), "addElement", "(Ljava/lang/Object;)V");
-  if (vectorConstructor == nullptr || addElement == nullptr) {
-    return nullptr;
-  }
-  LocalRef<jobject> vector =
-      nubo::jni::adoptLocal(env, env->NewObject(vectorClass.get(), vectorConstructor));
-  if (!vector || nubo::jni::exceptionPending(env)) {
+  JavaListBuilder points(env, JavaListBuilder::Vector);
+  if (!points.ok()) {
     return nullptr;
   }
   LocalRef<jclass> pointClass = nubo::jni::findClass(env, robotClass("LaserPoint").c_str());
@@ -159,10 +152,11 @@ jobject newLaserScan(JNIEnv* env, const sr::LaserScan& scan) {
                        static_cast<jfloat>(point.angle()),
                        static_cast<jboolean>(point.valid() ? JNI_TRUE : JNI_FALSE)));
     nubo::jni::throwIfExceptionPending(env);
-    if (!addVectorElement(env, vector.get(), addElement, object.get())) {
+    if (points.add(object.get()) == JavaListBuilder::Failed) {
       return nullptr;
     }
   }
+  LocalRef<jobject> vector = nubo::jni::adoptLocal(env, points.release());
   return nubo::jni::newObject(env, robotClass("LaserScan").c_str(),
                               "(Ljava/util/Vector;Lcom/brenwix/corvanta/robot/Pose;)V",
                               vector.get(), pose.get())
@@ -170,7 +164,7 @@ jobject newLaserScan(JNIEnv* env, const sr::LaserScan& scan) {
 }
 
 jobject newHealthInfo(JNIEnv* env, const sr::BaseHealthInfo& health) {
-  nubo::jni::JavaListBuilder errors(env);
+  JavaListBuilder errors(env);
   if (!errors.ok()) {
     return nullptr;
   }
@@ -201,7 +195,7 @@ jobject newHealthInfo(JNIEnv* env, const sr::BaseHealthInfo& health) {
                             static_cast<jint>(error.componentErrorType),
                             static_cast<jint>(error.componentErrorDeviceId)));
     nubo::jni::throwIfExceptionPending(env);
-    if (errors.add(object.get()) == nubo::jni::JavaListBuilder::Failed) {
+    if (errors.add(object.get()) == JavaListBuilder::Failed) {
       return nullptr;
     }
   }
@@ -246,7 +240,7 @@ jobject newHealthInfo(JNIEnv* env, const sr::BaseHealthInfo& health) {
 }
 
 jobject newOperationAuditLogs(JNIEnv* env, const std::vector<sr::OperationAuditLog>& logs) {
-  nubo::jni::JavaListBuilder list(env);
+  JavaListBuilder list(env);
   if (!list.ok()) {
     return nullptr;
   }
@@ -256,7 +250,7 @@ jobject newOperationAuditLogs(JNIEnv* env, const std::vector<sr::OperationAuditL
     if (!object) {
       return nullptr;
     }
-    if (list.add(object.get()) == nubo::jni::JavaListBuilder::Failed) {
+    if (list.add(object.get()) == JavaListBuilder::Failed) {
       return nullptr;
     }
   }
@@ -273,67 +267,32 @@ std::map<std::string, std::string> readNetworkOptions(JNIEnv* env, jobject optio
   if (!mapClass) {
     return result;
   }
-  const jmethodID keySet = nubo::jni::methodId(env, mapClass.get(), "keySet", "()Ljava/util/Set;");
-  const jmethodID get =
-      nubo::jni::methodId(env, mapClass.get(), "get", "(Ljava/lang/Object;)Ljava/lang/Object;");
-  if (keySet == nullptr || get == nullptr) {
-    return result;
-  }
-  LocalRef<jclass> setClass = nubo::jni::findClass(env, "java/util/Set");
-  if (!setClass) {
-    return result;
-  }
-  const jmethodID toArray =
-      nubo::jni::methodId(env, setClass.get(), "toArray", "()[Ljava/lang/Object;");
-  if (toArray == nullptr) {
+  const JavaMapReader reader(env, mapClass.get(), JavaMapReader::Required);
+  if (!reader.ok()) {
     return result;
   }
   LocalRef<jclass> stringClass = nubo::jni::findClass(env, "java/lang/String");
   if (!stringClass) {
     return result;
   }
-  LocalRef<jobject> keys = nubo::jni::callObject(env, options, keySet);
-  if (!keys) {
-    return result;
-  }
-  LocalRef<jobject> keyArray = nubo::jni::callObject(env, keys.get(), toArray);
-  if (!keyArray) {
-    return result;
-  }
-  const jobjectArray array = static_cast<jobjectArray>(keyArray.get());
-  const jsize count = env->GetArrayLength(array);
-  for (jsize i = 0; i < count; ++i) {
-    LocalRef<jobject> key = nubo::jni::adoptLocal(env, env->GetObjectArrayElement(array, i));
-    nubo::jni::throwIfExceptionPending(env);
-    requireArgument(env, key.get(), "network option key");
-    LocalRef<jobject> value =
-        nubo::jni::adoptLocal(env, env->CallObjectMethod(options, get, key.get()));
-    nubo::jni::throwIfExceptionPending(env);
+  const JavaMapReader::Walk walk = reader.walk(options, [&](const JavaMapReader::Entry& entry) {
+    requireArgument(env, entry.key(), "network option key");
+    LocalRef<jobject> value = entry.value();
     requireArgument(env, value.get(), "network option value");
-    if (!nubo::jni::isInstanceOf(env, key.get(), stringClass.get()) ||
+    if (!nubo::jni::isInstanceOf(env, entry.key(), stringClass.get()) ||
         !nubo::jni::isInstanceOf(env, value.get(), stringClass.get())) {
       throw ConversionError("a network option is not a java String");
     }
-    result[nubo::jni::readJavaString(env, static_cast<jstring>(key.get()))] =
+    result[nubo::jni::readJavaString(env, static_cast<jstring>(entry.key()))] =
         nubo::jni::readJavaString(env, static_cast<jstring>(value.get()));
-  }
-  readable = true;
+  });
+  readable = walk == JavaMapReader::Walked;
   return result;
 }
 
 jobject newNetworkStatus(JNIEnv* env, const sr::NetworkStatus& status) {
-  LocalRef<jclass> mapClass = nubo::jni::findClass(env, "java/util/HashMap");
-  if (!mapClass) {
-    return nullptr;
-  }
-  const jmethodID constructor = nubo::jni::methodId(env, mapClass.get(), "<init>", "()V");
-  const jmethodID put = nubo::jni::methodId(
-      env, mapClass.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-  if (constructor == nullptr || put == nullptr) {
-    return nullptr;
-  }
-  LocalRef<jobject> map = nubo::jni::adoptLocal(env, env->NewObject(mapClass.get(), constructor));
-  if (!map || nubo::jni::exceptionPending(env)) {
+  JavaMapBuilder map(env);
+  if (!map.ok()) {
     return nullptr;
   }
   for (const auto& entry : status.options) {
@@ -346,9 +305,9 @@ jobject newNetworkStatus(JNIEnv* env, const sr::NetworkStatus& status) {
     if (!value) {
       return nullptr;
     }
-    LocalRef<jobject> previous =
-        nubo::jni::adoptLocal(env, env->CallObjectMethod(map.get(), put, key.get(), value.get()));
-    nubo::jni::throwIfExceptionPending(env);
+    if (!map.put(key.get(), value.get())) {
+      throw nubo::jni::JavaExceptionPending();
+    }
   }
   return map.release();
 }
@@ -413,8 +372,6 @@ jint deviceNumber(JNIEnv* env, jobject self, Pick&& pick) {
 jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 }  // namespace
-
-#define NUBO_PLATFORM_NATIVE(name) Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_##name
 
 extern "C" JNIEXPORT jint JNICALL NUBO_PLATFORM_NATIVE(getBatteryPercentage)(JNIEnv* env,
                                                                              jobject self) {
@@ -564,33 +521,23 @@ extern "C" JNIEXPORT void JNICALL NUBO_PLATFORM_NATIVE(publishDepthCamFrame)(JNI
                                                                              jobject self,
                                                                              jint sensorId,
                                                                              jobject frame) {
-  nubo::jni::runNative(env, [&]() {
-    std::optional<nubo::jni::CorvantaPlatforms> platforms =
-        nubo::jni::copyHeldValue<nubo::jni::CorvantaPlatforms>(env, self);
-    if (!platforms) {
-      return;
-    }
+  onPlatform(env, self, [&](auto& facade) {
     requireArgument(env, frame, "frame");
-    const nubo::message::depth_camera::DepthCameraFrame value =
-        Marshal<nubo::message::depth_camera::DepthCameraFrame>::from_jni(env, frame);
-    if (platforms->flag != 0) {
-      platforms->controller.publishDepthCamFrame(static_cast<int>(sensorId), value);
-    }
+    const DepthCameraFrame value = Marshal<DepthCameraFrame>::from_jni(env, frame);
+    onControllerOnly(facade, [&](CorvantaCorePlatform& controller) {
+      controller.publishDepthCamFrame(static_cast<int>(sensorId), value);
+    });
   });
 }
 
 extern "C" JNIEXPORT jobject JNICALL NUBO_PLATFORM_NATIVE(getOperationAuditLogs)(JNIEnv* env,
                                                                                  jobject self) {
-  return nubo::jni::runNative<jobject>(env, nullptr, [&]() -> jobject {
-    std::optional<nubo::jni::CorvantaPlatforms> platforms =
-        nubo::jni::copyHeldValue<nubo::jni::CorvantaPlatforms>(env, self);
-    if (!platforms) {
-      return nullptr;
-    }
-    if (platforms->flag == 0) {
-      return newOperationAuditLogs(env, std::vector<sr::OperationAuditLog>());
-    }
-    return newOperationAuditLogs(env, platforms->controller.getOperationAuditLogs());
+  return onPlatform(env, self, jobject(nullptr), [&](auto& facade) -> jobject {
+    std::vector<sr::OperationAuditLog> logs;
+    onControllerOnly(facade, [&](CorvantaCorePlatform& controller) {
+      logs = controller.getOperationAuditLogs();
+    });
+    return newOperationAuditLogs(env, logs);
   });
 }
 

@@ -8,13 +8,14 @@
 #include "bridge/java_string.h"
 #include "bridge/jni_calls.h"
 #include "bridge/object_container.h"
-#include "bridge/platform_dispatch.h"
 #include "bridge/run_native.h"
 #include "core/exceptions.h"
 #include "natives/corvanta_platforms.h"
+#include "natives/platform_natives.h"
 
 using nubo::jni::CorvantaPlatforms;
 using nubo::jni::ObjectContainer;
+using nubo::jni::onPlatform;
 using nubo::jni::runNative;
 
 namespace {
@@ -43,10 +44,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatf
       throw nubo::robot_platforms::ConnectionFailException("port out of range: " +
                                                            std::to_string(port));
     }
-    if (host == nullptr) {
-      nubo::jni::throwNullPointerException(env, "host");
-      return;
-    }
+    nubo::jni::requireArgument(env, host, "host");
     const std::string address = nubo::jni::readJavaString(env, host);
     nubo::jni::throwIfExceptionPending(env);
     if (nubo::jni::holdsNul(address)) {
@@ -71,10 +69,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_brenwix_corvanta_tav_CorvantaTavPlatf
 // later natives reach the closed platform and get its errors.
 extern "C" JNIEXPORT void JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_disconnect(JNIEnv* env, jobject self) {
-  runNative(env, [&] {
-    nubo::jni::withPlatform<CorvantaPlatforms>(env, self,
-                                               [](auto& facade) { facade.disconnect(); });
-  });
+  onPlatform(env, self, [](auto& facade) { facade.disconnect(); });
 }
 
 extern "C" JNIEXPORT void JNICALL
@@ -84,19 +79,14 @@ Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_releaseCPointer(JNIEnv* env, j
 
 extern "C" JNIEXPORT jstring JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getSDKVersion(JNIEnv* env, jobject self) {
-  return runNative<jstring>(env, nullptr, [&]() -> jstring {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(
-        env, self, jstring(nullptr),
-        [&](auto& facade) { return nubo::jni::newJavaString(env, facade.getSDKVersion()); });
+  return onPlatform(env, self, jstring(nullptr), [&](auto& facade) {
+    return nubo::jni::newJavaString(env, facade.getSDKVersion());
   });
 }
 
 extern "C" JNIEXPORT jstring JNICALL
 Java_com_brenwix_corvanta_tav_CorvantaTavPlatform_getTAVVersion(JNIEnv* env, jobject self) {
-  return runNative<jstring>(env, nullptr, [&]() -> jstring {
-    return nubo::jni::withPlatform<CorvantaPlatforms>(
-        env, self, jstring(nullptr), [&](auto& facade) {
-          return nubo::jni::newJavaString(env, versionText(facade.getTAVVersion()));
-        });
+  return onPlatform(env, self, jstring(nullptr), [&](auto& facade) {
+    return nubo::jni::newJavaString(env, versionText(facade.getTAVVersion()));
   });
 }

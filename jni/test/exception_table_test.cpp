@@ -30,12 +30,13 @@ struct TableRow {
 
 void PrintTo(const TableRow& row, std::ostream* os) { *os << row.name; }
 
-#define PLATFORM_ROW(Native, JavaName, Text)                                                      \
-  TableRow {                                                                                      \
-#Native, [] { throw rp::Native("native detail"); },                                           \
-                                                     "com/brenwix/corvanta/exceptions/" JavaName, \
-                                                     Text                                         \
-  }
+// A row of a platform exception: thrown with a detail text of its own,
+// which the Java text does not carry.
+// clang-format off
+#define PLATFORM_ROW(Native, JavaName, Text)                                  \
+  TableRow{#Native, [] { throw rp::Native("native detail"); },                \
+           "com/brenwix/corvanta/exceptions/" JavaName, Text}
+// clang-format on
 
 class ExceptionTable : public ::testing::TestWithParam<TableRow> {};
 
@@ -93,8 +94,9 @@ TEST(FileNativeExceptionTable, StandardExceptionsGiveTheirWhatText) {
 }
 
 TEST(FileNativeExceptionTable, OthersGiveJavaLangExceptionWithTheNativeName) {
-  const JavaExceptionSpec java = javaFileNativeExceptionFor(
-      exceptionThrownBy([] { throw 1; }), "Java_com_brenwix_corvanta_tav_CompositeMapHelper_saveFile");
+  const JavaExceptionSpec java =
+      javaFileNativeExceptionFor(exceptionThrownBy([] { throw 1; }),
+                                 "Java_com_brenwix_corvanta_tav_CompositeMapHelper_saveFile");
   EXPECT_EQ("java/lang/Exception", java.className);
   EXPECT_EQ("Java_com_brenwix_corvanta_tav_CompositeMapHelper_saveFile", java.message);
 }

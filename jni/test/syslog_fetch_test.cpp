@@ -1,5 +1,5 @@
 // The system-log fetch against a small HTTP server on loopback.
-#include "natives/syslog_fetch.h"
+#include "fetch/syslog_fetch.h"
 
 #include <cstdlib>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "natives/syslog_fetch.h"
+#include "fetch/syslog_fetch.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -7,10 +7,7 @@
 
 #include <boost/optional.hpp>
 #include <curl/curl.h>
-#include <jni.h>
 
-#include "bridge/run_native.h"
-#include "marshal/log_marshal.h"
 #include "system/http/url_origin.h"
 #include "system/http/url_query.h"
 #include "system/util/https_client/https_init.h"
@@ -190,19 +187,3 @@ int fetchSysLogs(const SysLogsFetchArg& arg, SysLogsFetchResult& result) {
 }
 
 }}}  // namespace nubo::jni::internal
-
-// static SysLogsFetchResult fetchSysLog(SysLogsFetchArg arg): the outcome of
-// one fetch; null for a null argument.
-extern "C" JNIEXPORT jobject JNICALL
-Java_com_brenwix_corvanta_internal_CorvantaInternalApi_fetchSysLog(JNIEnv* env, jclass,
-                                                                   jobject arg) {
-  return nubo::jni::runNative<jobject>(env, nullptr, [&]() -> jobject {
-    if (arg == nullptr) return nullptr;
-    const nubo::jni::internal::SysLogsFetchArg native =
-        nubo::system::marshal::Marshal<nubo::jni::internal::SysLogsFetchArg>::from_jni(env, arg);
-    nubo::jni::internal::SysLogsFetchResult result;
-    nubo::jni::internal::fetchSysLogs(native, result);
-    return nubo::system::marshal::Marshal<nubo::jni::internal::SysLogsFetchResult>::to_jni(env,
-                                                                                           result);
-  });
-}

@@ -1,5 +1,5 @@
-#ifndef NUBO_JNI_NATIVES_SYSLOG_FETCH_H
-#define NUBO_JNI_NATIVES_SYSLOG_FETCH_H
+#ifndef NUBO_JNI_FETCH_SYSLOG_FETCH_H
+#define NUBO_JNI_FETCH_SYSLOG_FETCH_H
 
 #include <cstdint>
 #include <map>
