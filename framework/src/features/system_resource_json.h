@@ -17,6 +17,7 @@
 #include "features/system_resource/power_status.h"
 #include "features/system_resource/system_resource_enums.h"
 #include "system/serialization/json/serializer.h"
+#include "system/serialization/json/value_decoder.h"
 
 // JSON forms of the values that the system resource and impact sensor
 // features exchange with the robot.
@@ -121,6 +122,15 @@ struct Serializer<nubo::features::system_resource::CalibrationType> {
   static Json::Value serialize(nubo::features::system_resource::CalibrationType type);
   static nubo::features::system_resource::CalibrationType deserialize(const Json::Value& value);
 };
+
+// The answers of the lidar auto-tweak requests are bare numbers, each taken
+// as the enumerator of that value (value_decoder.h).
+template <>
+struct ValueDecoder<nubo::features::system_resource::LidarAutoTweakRequestResult>
+    : EnumValueDecoder<nubo::features::system_resource::LidarAutoTweakRequestResult> {};
+template <>
+struct ValueDecoder<nubo::features::system_resource::LidarAutoTweakStatus>
+    : EnumValueDecoder<nubo::features::system_resource::LidarAutoTweakStatus> {};
 
 // {"networkstatus": {<name>: <string>...}}, "networkstatus": null when there
 // are no entries. Every member of "networkstatus" is read as a string.

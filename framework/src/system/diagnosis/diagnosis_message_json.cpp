@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "system/serialization/json/json_builders.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/serialization/json/json_helpers.h"
 
@@ -21,10 +22,6 @@ Json::Value text64(std::int64_t value) {
 }
 std::int64_t readText64(const Json::Value& object, const char* key) {
   return static_cast<std::int64_t>(jsonStringValueToInt64(member(object, key)));
-}
-
-Json::Value unsignedValue(unsigned int value) {
-  return Json::Value(static_cast<Json::UInt>(value));
 }
 
 // An optional "timeoutInMs": taken only when the member holds a JSON integer.

@@ -7,6 +7,7 @@
 #include "nubo/robot_platforms/connect_port.h"
 #include "nubo/robot_platforms/corvanta_core_platform_impl.h"
 #include "nubo/robot_platforms/objects/composite_map_getter.h"
+#include "nubo/robot_platforms/platform_facade_rules.h"
 #include "nubo/robot_platforms/sdk_version.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_client.h"
 
@@ -146,11 +147,7 @@ bool CorvantaCorePlatform::addWall(const nubo::core::Line& line) {
 }
 
 bool CorvantaCorePlatform::addWalls(const std::vector<nubo::core::Line>& lines) {
-  if (lines.empty()) {
-    platform_();  // an empty facade still fails
-    return true;
-  }
-  return getArtifactProvider().addWalls(lines);
+  return robot_platforms::addWalls<CorvantaCorePlatform>(this, lines);
 }
 
 bool CorvantaCorePlatform::clearWallById(const unsigned int& id) {

@@ -46,7 +46,8 @@ class CorvantaTcpClient;
 // handle from the platform and call the feature's operation of the same
 // name with the same arguments; results and exceptions pass through
 // unchanged. Requests wait at most 30 s (ConnectionTimeOutException
-// "connection timeout" when no answer comes). Added on top:
+// "connection timeout" when no answer comes). Added on top, the first three
+// by the rules that both facades share (platform_facade_rules.h):
 // - configurateNetwork refuses mode 1 without a non-empty "ssid" (false,
 //   nothing sent);
 // - the sweep operations throw UnauthorizedRequestException "Unauthorized
@@ -263,9 +264,6 @@ public:
 private:
   // The platform; OperationFailException "empty handle" for an empty facade.
   boost::shared_ptr<detail::CorvantaCorePlatformImpl> platform_() const;
-  // The sweep motion planner; UnauthorizedRequestException "Unauthorized
-  // request" when the platform has none.
-  nubo::features::SweepMotionPlanner sweepPlanner_() const;
 };
 
 }}  // namespace nubo::robot_platforms

@@ -1,9 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/exceptions.h"
 #include "nubo/robot_platforms/corvanta_core_platform.h"
-#include "nubo/robot_platforms/corvanta_core_platform_impl.h"
+#include "nubo/robot_platforms/platform_facade_rules.h"
 
 namespace nubo { namespace robot_platforms {
 
@@ -83,65 +82,57 @@ mp::Path CorvantaCorePlatform::getRobotTrack(std::int32_t count) {
 
 // ---- Sweeping -----------------------------------------------------------------
 
-nubo::features::SweepMotionPlanner CorvantaCorePlatform::sweepPlanner_() const {
-  const nubo::features::SweepMotionPlanner planner = platform_()->getSweepMotionPlanner();
-  if (!planner.getImpl()) {
-    throw UnauthorizedRequestException("Unauthorized request");
-  }
-  return planner;
-}
-
-SweepMoveAction CorvantaCorePlatform::startSweep() { return sweepPlanner_().startSweep(); }
+SweepMoveAction CorvantaCorePlatform::startSweep() { return sweepPlanner(this).startSweep(); }
 
 SweepMoveAction CorvantaCorePlatform::sweepSpot(const nubo::core::Location& location) {
-  return sweepPlanner_().sweepSpot(location);
+  return sweepPlanner(this).sweepSpot(location);
 }
 
-MoveAction CorvantaCorePlatform::goHome() { return sweepPlanner_().goHome(); }
+MoveAction CorvantaCorePlatform::goHome() { return sweepPlanner(this).goHome(); }
 
-float CorvantaCorePlatform::getSweepArea() { return sweepPlanner_().getSweepArea(); }
+float CorvantaCorePlatform::getSweepArea() { return sweepPlanner(this).getSweepArea(); }
 
 SweepMoveAction CorvantaCorePlatform::startRegionSweep(const std::vector<unsigned int>& ids,
                                                        const std::vector<unsigned int>& numbers) {
-  return sweepPlanner_().startRegionSweep(ids, numbers);
+  return sweepPlanner(this).startRegionSweep(ids, numbers);
 }
 
 void CorvantaCorePlatform::insertRegion(const nubo::features::Region& region) {
-  sweepPlanner_().insertRegion(region);
+  sweepPlanner(this).insertRegion(region);
 }
 
 void CorvantaCorePlatform::insertRegions(const std::vector<nubo::features::Region>& regions) {
-  sweepPlanner_().insertRegions(regions);
+  sweepPlanner(this).insertRegions(regions);
 }
 
-void CorvantaCorePlatform::removeRegion(unsigned int id) { sweepPlanner_().removeRegion(id); }
+void CorvantaCorePlatform::removeRegion(unsigned int id) { sweepPlanner(this).removeRegion(id); }
 
 void CorvantaCorePlatform::removeRegions(const std::vector<unsigned int>& ids) {
-  sweepPlanner_().removeRegions(ids);
+  sweepPlanner(this).removeRegions(ids);
 }
 
 void CorvantaCorePlatform::updateRegion(const nubo::features::Region& region) {
-  sweepPlanner_().updateRegion(region);
+  sweepPlanner(this).updateRegion(region);
 }
 
 void CorvantaCorePlatform::updateRegions(const std::vector<nubo::features::Region>& regions) {
-  sweepPlanner_().updateRegions(regions);
+  sweepPlanner(this).updateRegions(regions);
 }
 
 std::vector<nubo::features::Region> CorvantaCorePlatform::getRegions() {
-  return sweepPlanner_().getRegions();
+  return sweepPlanner(this).getRegions();
 }
 
 std::vector<nubo::features::Region> CorvantaCorePlatform::getSweepingRegions() {
-  return sweepPlanner_().getSweepingRegions();
+  return sweepPlanner(this).getSweepingRegions();
 }
 
 SweepMoveAction CorvantaCorePlatform::startFollowPathSweep(const mp::Path& path) {
-  return sweepPlanner_().startFollowPathSweep(path);
+  return sweepPlanner(this).startFollowPathSweep(path);
 }
 
 mp::Path CorvantaCorePlatform::getPaintedSweepPath() {
-  return sweepPlanner_().getPaintedSweepPath();
+  return sweepPlanner(this).getPaintedSweepPath();
 }
 
 }}  // namespace nubo::robot_platforms

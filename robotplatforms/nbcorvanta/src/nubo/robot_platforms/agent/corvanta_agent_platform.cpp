@@ -9,6 +9,7 @@
 #include "nubo/robot_platforms/composite_map_application.h"
 #include "nubo/robot_platforms/connect_port.h"
 #include "nubo/robot_platforms/objects/composite_map_getter.h"
+#include "nubo/robot_platforms/platform_facade_rules.h"
 #include "nubo/robot_platforms/sdk_version.h"
 #include "system/util/async_synchronizer.h"
 #include "system/util/log_scope.h"
@@ -222,11 +223,7 @@ bool CorvantaAgentPlatform::addWall(const nubo::core::Line& line) {
 }
 
 bool CorvantaAgentPlatform::addWalls(const std::vector<nubo::core::Line>& lines) {
-  if (lines.empty()) {
-    platform_();  // an empty facade still fails
-    return true;
-  }
-  return getArtifactProvider().addWalls(lines);
+  return robot_platforms::addWalls<CorvantaAgentPlatform>(this, lines);
 }
 
 bool CorvantaAgentPlatform::clearWallById(const unsigned int& id) {

@@ -50,7 +50,8 @@ class CorvantaHttpsClient;
 // feature's operation of the same name with the same arguments; results and
 // exceptions pass through unchanged. Requests wait at most 30 s
 // (ConnectionTimeOutException "connection timeout" when no answer comes).
-// Added on top:
+// Added on top, the first three by the rules that both facades share
+// (platform_facade_rules.h):
 // - configurateNetwork refuses mode 1 without a non-empty "ssid" (false,
 //   nothing sent);
 // - the sweep operations throw UnauthorizedRequestException "Unauthorized
@@ -276,9 +277,6 @@ private:
   // The platform for one call; OperationFailException "empty handle" for an
   // empty facade.
   boost::shared_ptr<detail::CorvantaAgentPlatformImpl> platform_() const;
-  // The sweep motion planner; UnauthorizedRequestException "Unauthorized
-  // request" when the platform has none.
-  nubo::features::SweepMotionPlanner sweepPlanner_();
 
   boost::shared_ptr<detail::CorvantaAgentPlatformImpl> impl_;
 };

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/exceptions.h"
 #include "nubo/robot_platforms/agent/corvanta_agent_platform.h"
+#include "nubo/robot_platforms/platform_facade_rules.h"
 
 namespace nubo { namespace robot_platforms {
 
@@ -82,65 +82,57 @@ mp::Path CorvantaAgentPlatform::getRobotTrack(std::int32_t count) {
 
 // ---- Sweeping -----------------------------------------------------------------
 
-nubo::features::SweepMotionPlanner CorvantaAgentPlatform::sweepPlanner_() {
-  const nubo::features::SweepMotionPlanner planner = getSweepMotionPlanner();
-  if (!planner.getImpl()) {
-    throw UnauthorizedRequestException("Unauthorized request");
-  }
-  return planner;
-}
-
-SweepMoveAction CorvantaAgentPlatform::startSweep() { return sweepPlanner_().startSweep(); }
+SweepMoveAction CorvantaAgentPlatform::startSweep() { return sweepPlanner(this).startSweep(); }
 
 SweepMoveAction CorvantaAgentPlatform::sweepSpot(const nubo::core::Location& location) {
-  return sweepPlanner_().sweepSpot(location);
+  return sweepPlanner(this).sweepSpot(location);
 }
 
-MoveAction CorvantaAgentPlatform::goHome() { return sweepPlanner_().goHome(); }
+MoveAction CorvantaAgentPlatform::goHome() { return sweepPlanner(this).goHome(); }
 
-float CorvantaAgentPlatform::getSweepArea() { return sweepPlanner_().getSweepArea(); }
+float CorvantaAgentPlatform::getSweepArea() { return sweepPlanner(this).getSweepArea(); }
 
 SweepMoveAction CorvantaAgentPlatform::startRegionSweep(const std::vector<unsigned int>& ids,
                                                         const std::vector<unsigned int>& numbers) {
-  return sweepPlanner_().startRegionSweep(ids, numbers);
+  return sweepPlanner(this).startRegionSweep(ids, numbers);
 }
 
 void CorvantaAgentPlatform::insertRegion(const nubo::features::Region& region) {
-  sweepPlanner_().insertRegion(region);
+  sweepPlanner(this).insertRegion(region);
 }
 
 void CorvantaAgentPlatform::insertRegions(const std::vector<nubo::features::Region>& regions) {
-  sweepPlanner_().insertRegions(regions);
+  sweepPlanner(this).insertRegions(regions);
 }
 
-void CorvantaAgentPlatform::removeRegion(unsigned int id) { sweepPlanner_().removeRegion(id); }
+void CorvantaAgentPlatform::removeRegion(unsigned int id) { sweepPlanner(this).removeRegion(id); }
 
 void CorvantaAgentPlatform::removeRegions(const std::vector<unsigned int>& ids) {
-  sweepPlanner_().removeRegions(ids);
+  sweepPlanner(this).removeRegions(ids);
 }
 
 void CorvantaAgentPlatform::updateRegion(const nubo::features::Region& region) {
-  sweepPlanner_().updateRegion(region);
+  sweepPlanner(this).updateRegion(region);
 }
 
 void CorvantaAgentPlatform::updateRegions(const std::vector<nubo::features::Region>& regions) {
-  sweepPlanner_().updateRegions(regions);
+  sweepPlanner(this).updateRegions(regions);
 }
 
 std::vector<nubo::features::Region> CorvantaAgentPlatform::getRegions() {
-  return sweepPlanner_().getRegions();
+  return sweepPlanner(this).getRegions();
 }
 
 std::vector<nubo::features::Region> CorvantaAgentPlatform::getSweepingRegions() {
-  return sweepPlanner_().getSweepingRegions();
+  return sweepPlanner(this).getSweepingRegions();
 }
 
 SweepMoveAction CorvantaAgentPlatform::startFollowPathSweep(const mp::Path& path) {
-  return sweepPlanner_().startFollowPathSweep(path);
+  return sweepPlanner(this).startFollowPathSweep(path);
 }
 
 mp::Path CorvantaAgentPlatform::getPaintedSweepPath() {
-  return sweepPlanner_().getPaintedSweepPath();
+  return sweepPlanner(this).getPaintedSweepPath();
 }
 
 }}  // namespace nubo::robot_platforms

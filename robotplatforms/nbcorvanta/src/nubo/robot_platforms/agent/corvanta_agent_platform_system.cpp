@@ -4,6 +4,7 @@
 
 #include "nubo/robot_platforms/agent/corvanta_agent_platform.h"
 #include "nubo/robot_platforms/agent/corvanta_agent_platform_impl.h"
+#include "nubo/robot_platforms/platform_facade_rules.h"
 
 namespace nubo { namespace robot_platforms {
 
@@ -68,15 +69,7 @@ void CorvantaAgentPlatform::clearRobotHealth(int errorId) {
 
 bool CorvantaAgentPlatform::configurateNetwork(sr::NetworkMode mode,
                                                const std::map<std::string, std::string>& options) {
-  // Joining a network (mode 1) needs the name of that network.
-  if (static_cast<int>(mode) == 1) {
-    const std::map<std::string, std::string>::const_iterator ssid = options.find("ssid");
-    if (ssid == options.end() || ssid->second.empty()) {
-      platform_();  // an empty facade still fails
-      return false;
-    }
-  }
-  return getSystemResource().configurateNetwork(mode, options);
+  return robot_platforms::configurateNetwork<CorvantaAgentPlatform>(this, mode, options);
 }
 
 sr::NetworkStatus CorvantaAgentPlatform::getNetworkStatus() {

@@ -4,15 +4,13 @@
 #include <json/json.h>
 
 #include "nubo/robot_platforms/agent/rest_serializer.h"
-#include "nubo/robot_platforms/tcp/corvanta_tcp_client_args.h"
+#include "system/serialization/json/json_builders.h"
 
 // Builders of the REST request bodies, shared by the files that implement
 // CorvantaHttpsClient's operations. The values' common JSON forms and the
-// small argument builders are those of the controller's commands
-// (tcp_args); this adds the agent's own forms.
+// small builders that both transports use are those of the JSON layer
+// (json_builders.h); this adds the agent's own forms.
 namespace nubo { namespace robot_platforms { namespace detail { namespace rest_body {
-
-using tcp_args::form;
 
 // The agent's REST form of a value (rest_serializer.h).
 template <class T>

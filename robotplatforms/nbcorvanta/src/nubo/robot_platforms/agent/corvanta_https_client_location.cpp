@@ -14,10 +14,11 @@ namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace location_provider = nubo::features::location_provider;
 namespace artifact_provider = nubo::features::artifact_provider;
+namespace json = nubo::system::serialization::json;
+using json::form;
 using nubo::core::Line;
 using nubo::core::Pose;
 using objects::MapPackage;
-using rest_body::form;
 using rest_body::restForm;
 using rest_path::linesPath;
 
@@ -162,7 +163,7 @@ void CorvantaHttpsClient::asyncAddLines(artifact_provider::ArtifactUsage usage,
 
 void CorvantaHttpsClient::asyncRemoveLineById(artifact_provider::ArtifactUsage usage,
                                               unsigned int lineId, Callback<bool>::type callback) {
-  asyncRequest<bool>("DELETE", linesPath(kArtifacts, usage, false), tcp_args::unsignedValue(lineId),
+  asyncRequest<bool>("DELETE", linesPath(kArtifacts, usage, false), json::unsignedValue(lineId),
                      std::move(callback));
 }
 

@@ -15,12 +15,13 @@
 namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace motion_planner = nubo::features::motion_planner;
+namespace json = nubo::system::serialization::json;
+using json::form;
+using json::idObject;
 using nubo::core::Location;
 using nubo::system::util::Void;
 using objects::MoveActionInfo;
-using rest_body::form;
 using rest_body::restForm;
-using tcp_args::actionId;
 
 namespace {
 
@@ -38,7 +39,7 @@ Json::Value rotationBody(const nubo::core::Rotation& rotation,
 // always sent.
 Json::Value regionsBody(const std::vector<nubo::features::Region>& regions) {
   Json::Value body(Json::objectValue);
-  body["regions"] = tcp_args::formArray(regions);
+  body["regions"] = json::formArray(regions);
   return body;
 }
 
@@ -134,8 +135,8 @@ void CorvantaHttpsClient::asyncStartRegionSweep(std::vector<unsigned int> const&
                                                 std::vector<unsigned int> const& numbers,
                                                 Callback<MoveActionInfo>::type callback) {
   Json::Value body(Json::objectValue);
-  body["ids"] = tcp_args::unsignedArray(regionIds);
-  body["numbers"] = tcp_args::unsignedArray(numbers);
+  body["ids"] = json::unsignedArray(regionIds);
+  body["numbers"] = json::unsignedArray(numbers);
   asyncRequest<MoveActionInfo>("GET", "motionplanner/startregionsweep", body, std::move(callback));
 }
 
@@ -198,7 +199,7 @@ void CorvantaHttpsClient::asyncInsertRegions(std::vector<nubo::features::Region>
 void CorvantaHttpsClient::asyncRemoveRegions(std::vector<unsigned int> const& regionIds,
                                              Callback<Void>::type callback) {
   Json::Value body(Json::objectValue);
-  body["ids"] = tcp_args::unsignedArray(regionIds);
+  body["ids"] = json::unsignedArray(regionIds);
   asyncRequest<Void>("GET", "motionplanner/removeregions", body, std::move(callback));
 }
 
@@ -229,51 +230,51 @@ void CorvantaHttpsClient::asyncGetPaintedSweepPath(Callback<motion_planner::Path
 // One running action, named by {"id": <unsigned>}.
 
 void CorvantaHttpsClient::asyncCancel(unsigned int const& id, Callback<Void>::type callback) {
-  asyncRequest<Void>("PUT", "action/cancellation", actionId(id), std::move(callback));
+  asyncRequest<Void>("PUT", "action/cancellation", idObject(id), std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncPause(unsigned int const& id, Callback<Void>::type callback) {
-  asyncRequest<Void>("PUT", "action/pause", actionId(id), std::move(callback));
+  asyncRequest<Void>("PUT", "action/pause", idObject(id), std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncResume(unsigned int const& id, Callback<Void>::type callback) {
-  asyncRequest<Void>("PUT", "action/resumption", actionId(id), std::move(callback));
+  asyncRequest<Void>("PUT", "action/resumption", idObject(id), std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncGetStatus(unsigned int const& id,
                                          Callback<nubo::core::ActionStatus>::type callback) {
-  asyncRequest<nubo::core::ActionStatus>("GET", "action/status", actionId(id), std::move(callback));
+  asyncRequest<nubo::core::ActionStatus>("GET", "action/status", idObject(id), std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncGetRemainingPath(unsigned int const& id,
                                                 Callback<motion_planner::Path>::type callback) {
-  asyncRequest<motion_planner::Path>("GET", "action/remainingpath", actionId(id),
+  asyncRequest<motion_planner::Path>("GET", "action/remainingpath", idObject(id),
                                      std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncGetRemainingMilestones(
     unsigned int const& id, Callback<motion_planner::Path>::type callback) {
-  asyncRequest<motion_planner::Path>("GET", "action/remainingmilestones", actionId(id),
+  asyncRequest<motion_planner::Path>("GET", "action/remainingmilestones", idObject(id),
                                      std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncGetActionReason(unsigned int const& id,
                                                Callback<std::string>::type callback) {
-  asyncRequest<std::string>("GET", "action/reason", actionId(id), std::move(callback));
+  asyncRequest<std::string>("GET", "action/reason", idObject(id), std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncGetRunTime(unsigned int const& id, Callback<int>::type callback) {
-  asyncRequest<int>("GET", "action/runtime", actionId(id), std::move(callback));
+  asyncRequest<int>("GET", "action/runtime", idObject(id), std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncGetSweepTimeById(unsigned int const& id,
                                                 Callback<int>::type callback) {
-  asyncRequest<int>("GET", "action/sweeptimebyid", actionId(id), std::move(callback));
+  asyncRequest<int>("GET", "action/sweeptimebyid", idObject(id), std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncGetSweepAreaById(unsigned int const& id,
                                                 Callback<float>::type callback) {
-  asyncRequest<float>("GET", "action/sweepareabyid", actionId(id), std::move(callback));
+  asyncRequest<float>("GET", "action/sweepareabyid", idObject(id), std::move(callback));
 }
 
 void CorvantaHttpsClient::asyncGetRobotTrack(int count,
@@ -285,7 +286,7 @@ void CorvantaHttpsClient::asyncGetRobotTrack(int count,
 
 void CorvantaHttpsClient::asyncGetStage(unsigned int const& id,
                                         Callback<std::string>::type callback) {
-  asyncRequest<std::string>("GET", "sweep/stage", actionId(id), std::move(callback));
+  asyncRequest<std::string>("GET", "sweep/stage", idObject(id), std::move(callback));
 }
 
 }}}  // namespace nubo::robot_platforms::detail

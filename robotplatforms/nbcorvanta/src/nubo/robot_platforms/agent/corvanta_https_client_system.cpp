@@ -16,8 +16,9 @@ namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace system_resource = nubo::features::system_resource;
 namespace impact_sensor = nubo::features::impact_sensor;
+namespace json = nubo::system::serialization::json;
+using json::form;
 using nubo::system::util::Void;
-using rest_body::form;
 using rest_body::restForm;
 
 namespace {
@@ -222,7 +223,7 @@ void CorvantaHttpsClient::asyncGetSensorValuesById(
     std::vector<int> const& sensorIds,
     Callback<std::vector<impact_sensor::ImpactSensorValue> >::type callback) {
   Json::Value body(Json::objectValue);
-  body["sensors"] = tcp_args::intArray(sensorIds);
+  body["sensors"] = json::intArray(sensorIds);
   asyncRequest<std::vector<impact_sensor::ImpactSensorValue> >("GET", "impactsensor/sensorvalues",
                                                                body, std::move(callback));
 }
@@ -244,7 +245,7 @@ void CorvantaHttpsClient::asyncGetDisabledSensorsMaskData(
 void CorvantaHttpsClient::asyncSetSensorsMaskCtrlData(
     std::vector<nubo::core::SensorMaskCtrlData> const& maskRecords, Callback<bool>::type callback) {
   Json::Value body(Json::objectValue);
-  body["mask_ctrl_data"] = tcp_args::formArray(maskRecords);
+  body["mask_ctrl_data"] = json::formArray(maskRecords);
   asyncRequest<bool>("POST", "sensor/setsensorsmaskctrldata", body, std::move(callback));
 }
 

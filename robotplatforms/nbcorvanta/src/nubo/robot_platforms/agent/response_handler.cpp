@@ -1,9 +1,5 @@
 #include "nubo/robot_platforms/agent/response_handler.h"
 
-#include <cmath>
-#include <limits>
-#include <stdexcept>
-
 #include "core/error_code.h"
 #include "system/serialization/buffer_stream_adaptor.h"
 #include "system/serialization/json/json_helpers.h"
@@ -70,42 +66,6 @@ bool parseBody(const std::vector<unsigned char>& body, Json::Value& document) {
 }
 
 bool body_decoder_<bool>::decode(const Json::Value& body) { return json::toInt(body) != 0; }
-
-int body_decoder_<int>::decode(const Json::Value& body) { return json::toInt(body); }
-
-std::string body_decoder_<std::string>::decode(const Json::Value& body) {
-  return json::toString(body);
-}
-
-float body_decoder_<float>::decode(const Json::Value& body) {
-  const double value = json::toDouble(body);
-  // Narrowing a finite double beyond float's range has no defined result.
-  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
-    throw std::runtime_error("Value is out of float range");
-  }
-  return static_cast<float>(value);
-}
-
-Json::Value body_decoder_<Json::Value>::decode(const Json::Value& body) { return body; }
-
-nubo::features::system_resource::LidarAutoTweakRequestResult body_decoder_<
-    nubo::features::system_resource::LidarAutoTweakRequestResult>::decode(const Json::Value& body) {
-  return static_cast<nubo::features::system_resource::LidarAutoTweakRequestResult>(
-      json::toInt(body));
-}
-
-nubo::features::system_resource::LidarAutoTweakStatus body_decoder_<
-    nubo::features::system_resource::LidarAutoTweakStatus>::decode(const Json::Value& body) {
-  return static_cast<nubo::features::system_resource::LidarAutoTweakStatus>(json::toInt(body));
-}
-
-boost::optional<nubo::core::Pose> body_decoder_<boost::optional<nubo::core::Pose> >::decode(
-    const Json::Value& body) {
-  if (json::hasMember(body, "optional") && !json::toBool(json::member(body, "optional"))) {
-    return boost::none;
-  }
-  return json::Serializer<nubo::core::Pose>::deserialize(body);
-}
 
 bool body_reader_<nubo::features::location_provider::Map>::read(
     const std::vector<unsigned char>& body, nubo::features::location_provider::Map& value) {

@@ -30,6 +30,7 @@
 #include "nubo/robot_platforms/tcp/callback.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/serialization/json/serializer.h"
+#include "system/serialization/json/value_decoder.h"
 #include "system/util/async_synchronizer.h"
 
 // Turns what the HTTPS request layer reports for one finished REST request
@@ -55,8 +56,9 @@
 // status is success for them.
 //
 // Bodies are JSON documents read whole as the value (no envelope), through
-// the values' JSON forms, their REST forms (rest_serializer.h) or the plain
-// rules below; a map body is the map's binary stream form instead.
+// the values' JSON forms, their REST forms (rest_serializer.h), the value
+// rules both transports share (value_decoder.h) or the rules below; a map
+// body is the map's binary stream form instead.
 //
 // The handlers hold no state, log nothing, take no lock and let no exception
 // out on account of the response. They run on the transfer worker thread.
@@ -104,13 +106,11 @@ struct not_found_is_error_<nubo::robot_platforms::detail::objects::ScheduledTask
 };
 
 // Reads a parsed body as a T; throws (any std::exception) when the body does
-// not hold a T. The general case is the type's common JSON form.
+// not hold a T. The general case (the type's common JSON form), the plain
+// values, the optional home pose and the lidar enumerations follow the rules
+// that both transports share (ValueDecoder, value_decoder.h).
 template <class T>
-struct body_decoder_ {
-  static T decode(const Json::Value& body) {
-    return nubo::system::serialization::json::Serializer<T>::deserialize(body);
-  }
-};
+struct body_decoder_ : nubo::system::serialization::json::ValueDecoder<T> {};
 
 // The values whose REST form differs from their common form.
 template <class T>
@@ -147,50 +147,6 @@ struct body_decoder_<std::vector<nubo::robot_platforms::detail::objects::Schedul
 template <>
 struct body_decoder_<bool> {
   static bool decode(const Json::Value& body);
-};
-
-// The body itself as an int, a string.
-template <>
-struct body_decoder_<int> {
-  static int decode(const Json::Value& body);
-};
-
-template <>
-struct body_decoder_<std::string> {
-  static std::string decode(const Json::Value& body);
-};
-
-// The body itself read as a double and narrowed to float; a finite value
-// beyond the range of float does not decode.
-template <>
-struct body_decoder_<float> {
-  static float decode(const Json::Value& body);
-};
-
-// The body as received, whatever its shape.
-template <>
-struct body_decoder_<Json::Value> {
-  static Json::Value decode(const Json::Value& body);
-};
-
-// The body itself read as an int, taken as the enumerator of that value.
-template <>
-struct body_decoder_<nubo::features::system_resource::LidarAutoTweakRequestResult> {
-  static nubo::features::system_resource::LidarAutoTweakRequestResult decode(
-      const Json::Value& body);
-};
-
-template <>
-struct body_decoder_<nubo::features::system_resource::LidarAutoTweakStatus> {
-  static nubo::features::system_resource::LidarAutoTweakStatus decode(const Json::Value& body);
-};
-
-// The home pose: the pose form of the body itself unless its member
-// "optional" is present and reads as false, which means "no home pose". A
-// body that is neither an object nor null does not decode.
-template <>
-struct body_decoder_<boost::optional<nubo::core::Pose> > {
-  static boost::optional<nubo::core::Pose> decode(const Json::Value& body);
 };
 
 // Lists: element by element, up to the body's size, with the element type's

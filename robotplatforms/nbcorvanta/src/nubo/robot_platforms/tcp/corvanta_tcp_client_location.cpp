@@ -7,16 +7,17 @@
 #include "features/map_json.h"
 #include "features/map_package.h"
 #include "features/platform_objects_json.h"
-#include "nubo/robot_platforms/tcp/corvanta_tcp_client_args.h"
+#include "system/serialization/json/json_builders.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace location_provider = nubo::features::location_provider;
 namespace artifact_provider = nubo::features::artifact_provider;
+namespace json = nubo::system::serialization::json;
+using json::form;
 using nubo::core::Line;
 using nubo::core::Pose;
 using objects::MapPackage;
-using tcp_args::form;
 
 namespace {
 
@@ -96,7 +97,7 @@ void CorvantaTcpClient::asyncGetMapLocalization(Callback<bool>::type callback) {
 }
 
 void CorvantaTcpClient::asyncSetMapLocalization(bool enable, Callback<bool>::type callback) {
-  asyncRequest<bool>("setlocalization", tcp_args::flag(enable), std::move(callback));
+  asyncRequest<bool>("setlocalization", json::flagObject(enable), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetMapUpdate(location_provider::MapKind mapKind,
@@ -167,7 +168,7 @@ void CorvantaTcpClient::asyncAddLines(artifact_provider::ArtifactUsage usage,
 void CorvantaTcpClient::asyncRemoveLineById(artifact_provider::ArtifactUsage usage,
                                             unsigned int lineId, Callback<bool>::type callback) {
   Json::Value args = usageArgs(usage);
-  args["id"] = tcp_args::unsignedValue(lineId);
+  args["id"] = json::unsignedValue(lineId);
   asyncRequest<bool>(isWalls(usage) ? "clearwallbyid" : "removelinebyid", args,
                      std::move(callback));
 }

@@ -7,16 +7,17 @@
 #include "features/map_json.h"
 #include "features/motion_json.h"
 #include "features/platform_objects_json.h"
-#include "nubo/robot_platforms/tcp/corvanta_tcp_client_args.h"
+#include "system/serialization/json/json_builders.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace motion_planner = nubo::features::motion_planner;
+namespace json = nubo::system::serialization::json;
+using json::form;
+using json::idObject;
 using nubo::core::Location;
 using nubo::system::util::Void;
 using objects::MoveActionInfo;
-using tcp_args::actionId;
-using tcp_args::form;
 
 namespace {
 
@@ -33,7 +34,7 @@ Json::Value rotationArgs(const nubo::core::Rotation& rotation,
 // {"regions": [<region>...]}.
 Json::Value regionsArgs(const std::vector<nubo::features::Region>& regions) {
   Json::Value args(Json::objectValue);
-  args["regions"] = tcp_args::formArray(regions);
+  args["regions"] = json::formArray(regions);
   return args;
 }
 
@@ -41,36 +42,36 @@ Json::Value regionsArgs(const std::vector<nubo::features::Region>& regions) {
 
 void CorvantaTcpClient::asyncGetStage(unsigned int const& id,
                                       Callback<std::string>::type callback) {
-  asyncRequest<std::string>("actionstage", actionId(id), std::move(callback));
+  asyncRequest<std::string>("actionstage", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetRemainingPath(unsigned int const& id,
                                               Callback<motion_planner::Path>::type callback) {
-  asyncRequest<motion_planner::Path>("getremainingpath", actionId(id), std::move(callback));
+  asyncRequest<motion_planner::Path>("getremainingpath", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetRemainingMilestones(unsigned int const& id,
                                                     Callback<motion_planner::Path>::type callback) {
-  asyncRequest<motion_planner::Path>("getremainingmilestones", actionId(id), std::move(callback));
+  asyncRequest<motion_planner::Path>("getremainingmilestones", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetActionReason(unsigned int const& id,
                                              Callback<std::string>::type callback) {
-  asyncRequest<std::string>("getactionreason", actionId(id), std::move(callback));
+  asyncRequest<std::string>("getactionreason", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetRunTime(unsigned int const& id, Callback<int>::type callback) {
-  asyncRequest<int>("getruntime", actionId(id), std::move(callback));
+  asyncRequest<int>("getruntime", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetSweepTimeById(unsigned int const& id,
                                               Callback<int>::type callback) {
-  asyncRequest<int>("getsweeptimebyid", actionId(id), std::move(callback));
+  asyncRequest<int>("getsweeptimebyid", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetSweepAreaById(unsigned int const& id,
                                               Callback<float>::type callback) {
-  asyncRequest<float>("getsweepareabyid", actionId(id), std::move(callback));
+  asyncRequest<float>("getsweepareabyid", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncSweepSpot(Location const& spot,
@@ -143,12 +144,12 @@ void CorvantaTcpClient::asyncRecoverLocalization(
 }
 
 void CorvantaTcpClient::asyncCancel(unsigned int const& id, Callback<Void>::type callback) {
-  asyncRequest<Void>("cancelaction", actionId(id), std::move(callback));
+  asyncRequest<Void>("cancelaction", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetStatus(unsigned int const& id,
                                        Callback<nubo::core::ActionStatus>::type callback) {
-  asyncRequest<nubo::core::ActionStatus>("actionstatus", actionId(id), std::move(callback));
+  asyncRequest<nubo::core::ActionStatus>("actionstatus", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetCurrentAction(Callback<MoveActionInfo>::type callback) {
@@ -183,7 +184,7 @@ void CorvantaTcpClient::asyncCancelRemotePathfinder(Callback<bool>::type callbac
 }
 
 void CorvantaTcpClient::asyncSetMovementEnable(bool enable, Callback<bool>::type callback) {
-  asyncRequest<bool>("setmovementenable", tcp_args::flag(enable), std::move(callback));
+  asyncRequest<bool>("setmovementenable", json::flagObject(enable), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncGetMovementEnable(Callback<bool>::type callback) {
@@ -191,11 +192,11 @@ void CorvantaTcpClient::asyncGetMovementEnable(Callback<bool>::type callback) {
 }
 
 void CorvantaTcpClient::asyncPause(unsigned int const& id, Callback<Void>::type callback) {
-  asyncRequest<Void>("pauseaction", actionId(id), std::move(callback));
+  asyncRequest<Void>("pauseaction", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncResume(unsigned int const& id, Callback<Void>::type callback) {
-  asyncRequest<Void>("resumeaction", actionId(id), std::move(callback));
+  asyncRequest<Void>("resumeaction", idObject(id), std::move(callback));
 }
 
 void CorvantaTcpClient::asyncStartSweep(Callback<MoveActionInfo>::type callback) {
@@ -221,8 +222,8 @@ void CorvantaTcpClient::asyncStartRegionSweep(std::vector<unsigned int> const& r
                                               std::vector<unsigned int> const& numbers,
                                               Callback<MoveActionInfo>::type callback) {
   Json::Value args(Json::objectValue);
-  args["ids"] = tcp_args::unsignedArray(regionIds);
-  args["numbers"] = tcp_args::unsignedArray(numbers);
+  args["ids"] = json::unsignedArray(regionIds);
+  args["numbers"] = json::unsignedArray(numbers);
   asyncRequest<MoveActionInfo>("startregionsweep", args, std::move(callback));
 }
 
@@ -234,7 +235,7 @@ void CorvantaTcpClient::asyncInsertRegions(std::vector<nubo::features::Region> c
 void CorvantaTcpClient::asyncRemoveRegions(std::vector<unsigned int> const& regionIds,
                                            Callback<Void>::type callback) {
   Json::Value args(Json::objectValue);
-  args["ids"] = tcp_args::unsignedArray(regionIds);
+  args["ids"] = json::unsignedArray(regionIds);
   asyncRequest<Void>("removeregions", args, std::move(callback));
 }
 

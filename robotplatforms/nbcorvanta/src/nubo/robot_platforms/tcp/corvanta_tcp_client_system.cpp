@@ -7,15 +7,16 @@
 #include "core/core_json.h"
 #include "features/platform_objects_json.h"
 #include "features/system_resource_json.h"
-#include "nubo/robot_platforms/tcp/corvanta_tcp_client_args.h"
+#include "system/serialization/json/json_builders.h"
 #include "system/serialization/json/json_helpers.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace system_resource = nubo::features::system_resource;
 namespace impact_sensor = nubo::features::impact_sensor;
+namespace json = nubo::system::serialization::json;
+using json::form;
 using nubo::system::util::Void;
-using tcp_args::form;
 
 namespace {
 
@@ -23,7 +24,7 @@ namespace {
 Json::Value heartBeatTokenArgs(const char* operation, unsigned int token) {
   Json::Value args(Json::objectValue);
   args["operation"] = Json::Value(operation);
-  args["token"] = tcp_args::unsignedValue(token);
+  args["token"] = json::unsignedValue(token);
   return args;
 }
 
@@ -204,7 +205,7 @@ void CorvantaTcpClient::asyncGetSensorValuesById(
     std::vector<int> const& sensorIds,
     Callback<std::vector<impact_sensor::ImpactSensorValue> >::type callback) {
   Json::Value args(Json::objectValue);
-  args["sensors"] = tcp_args::intArray(sensorIds);
+  args["sensors"] = json::intArray(sensorIds);
   asyncRequest<std::vector<impact_sensor::ImpactSensorValue> >("getsensorvaluesbyid", args,
                                                                std::move(callback));
 }
@@ -272,7 +273,7 @@ void CorvantaTcpClient::asyncGetDisabledSensorsMaskData(
 void CorvantaTcpClient::asyncSetSensorsMaskCtrlData(
     std::vector<nubo::core::SensorMaskCtrlData> const& maskRecords, Callback<bool>::type callback) {
   Json::Value args(Json::objectValue);
-  args["mask_ctrl_data"] = tcp_args::formArray(maskRecords);
+  args["mask_ctrl_data"] = json::formArray(maskRecords);
   asyncRequest<bool>("setsensorsmaskctrldata", args, std::move(callback));
 }
 

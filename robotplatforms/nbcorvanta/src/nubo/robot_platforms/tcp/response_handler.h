@@ -22,6 +22,7 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_message.h"
 #include "system/serialization/json/json_convert.h"
 #include "system/serialization/json/serializer.h"
+#include "system/serialization/json/value_decoder.h"
 #include "system/util/async_synchronizer.h"
 
 // Turns what the controller connection reports for one request (an error
@@ -31,8 +32,9 @@
 //
 // Most result types decode with their JSON form
 // (Serializer<T>::deserialize, all included here); the plain values, the
-// flags, the optional home pose and the lists have decoders of their own
-// below.
+// optional home pose and the lidar enumerations by the rules that both
+// transports share (value_decoder.h); the flags and the lists have decoders
+// of their own below.
 namespace nubo { namespace robot_platforms { namespace tcp_handle { namespace detail {
 
 // The code delivered when a reply arrived but its body does not decode
@@ -40,13 +42,11 @@ namespace nubo { namespace robot_platforms { namespace tcp_handle { namespace de
 boost::system::error_code parseInvalidError();
 
 // Decodes a reply body into a T; throws (any std::exception) when the body
-// does not hold a T. The general case is the type's JSON form.
+// does not hold a T. The general case (the type's JSON form), the plain
+// values, the optional home pose and the lidar enumerations follow the rules
+// that both transports share (ValueDecoder).
 template <class T>
-struct body_decoder_ {
-  static T decode(const Json::Value& body) {
-    return nubo::system::serialization::json::Serializer<T>::deserialize(body);
-  }
-};
+struct body_decoder_ : nubo::system::serialization::json::ValueDecoder<T> {};
 
 // The result flag of a reply: its member "code" read as an int, true when it
 // is not 0 (false when 0, missing or null). A body that is neither an object
@@ -56,52 +56,10 @@ struct body_decoder_<bool> {
   static bool decode(const Json::Value& body);
 };
 
-// The body itself as an unsigned int, an int, a string.
+// The body itself as an unsigned int.
 template <>
 struct body_decoder_<unsigned int> {
   static unsigned int decode(const Json::Value& body);
-};
-
-template <>
-struct body_decoder_<int> {
-  static int decode(const Json::Value& body);
-};
-
-template <>
-struct body_decoder_<std::string> {
-  static std::string decode(const Json::Value& body);
-};
-
-// The body itself read as a double and narrowed to float; a finite value
-// beyond the range of float does not decode.
-template <>
-struct body_decoder_<float> {
-  static float decode(const Json::Value& body);
-};
-
-// The body as received, whatever its shape.
-template <>
-struct body_decoder_<Json::Value> {
-  static Json::Value decode(const Json::Value& body);
-};
-
-// The body itself read as an int, taken as the enumerator of that value.
-template <>
-struct body_decoder_<nubo::features::system_resource::LidarAutoTweakRequestResult> {
-  static nubo::features::system_resource::LidarAutoTweakRequestResult decode(
-      const Json::Value& body);
-};
-
-template <>
-struct body_decoder_<nubo::features::system_resource::LidarAutoTweakStatus> {
-  static nubo::features::system_resource::LidarAutoTweakStatus decode(const Json::Value& body);
-};
-
-// The home pose: the pose form of the body itself unless its member
-// "optional" is present and reads as false, which means "no home pose".
-template <>
-struct body_decoder_<boost::optional<nubo::core::Pose> > {
-  static boost::optional<nubo::core::Pose> decode(const Json::Value& body);
 };
 
 // Lists: the body is read as an array, element by element with the element

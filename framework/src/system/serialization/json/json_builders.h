@@ -1,5 +1,5 @@
-#ifndef NUBO_ROBOT_PLATFORMS_TCP_CORVANTA_TCP_CLIENT_ARGS_H
-#define NUBO_ROBOT_PLATFORMS_TCP_CORVANTA_TCP_CLIENT_ARGS_H
+#ifndef NUBO_SYSTEM_SERIALIZATION_JSON_JSON_BUILDERS_H
+#define NUBO_SYSTEM_SERIALIZATION_JSON_JSON_BUILDERS_H
 
 #include <vector>
 
@@ -7,32 +7,36 @@
 
 #include "system/serialization/json/serializer.h"
 
-// Small builders of the "args" values of the controller's commands, shared by
-// the files that implement CorvantaTcpClient's operations.
-namespace nubo { namespace robot_platforms { namespace detail { namespace tcp_args {
+// Small builders of the JSON values that requests carry: the controller's
+// command arguments and the agent's request bodies are made of the same
+// pieces, so both transports build them here.
+namespace nubo { namespace system { namespace serialization { namespace json {
 
-// The JSON form of a value, as "args" itself or as one member of it.
+// The JSON form of a value, as a whole request value or as one member of one.
 template <class T>
 inline Json::Value form(const T& value) {
-  return nubo::system::serialization::json::Serializer<T>::serialize(value);
+  return Serializer<T>::serialize(value);
 }
 
+// An unsigned number (JsonCpp's unsigned kind, so that it is never written
+// with a sign).
 inline Json::Value unsignedValue(unsigned int value) {
   return Json::Value(static_cast<Json::UInt>(value));
 }
 
-// {"id": <unsigned>}: the arguments of the requests about one action.
-inline Json::Value actionId(unsigned int id) {
-  Json::Value args(Json::objectValue);
-  args["id"] = unsignedValue(id);
-  return args;
+// {"id": <unsigned>}: the value of a request about one identified thing, such
+// as an action.
+inline Json::Value idObject(unsigned int id) {
+  Json::Value object(Json::objectValue);
+  object["id"] = unsignedValue(id);
+  return object;
 }
 
 // {"value": <bool>}.
-inline Json::Value flag(bool value) {
-  Json::Value args(Json::objectValue);
-  args["value"] = Json::Value(value);
-  return args;
+inline Json::Value flagObject(bool value) {
+  Json::Value object(Json::objectValue);
+  object["value"] = Json::Value(value);
+  return object;
 }
 
 // An array of unsigned numbers; [] for none.
@@ -63,6 +67,6 @@ inline Json::Value formArray(const std::vector<T>& values) {
   return array;
 }
 
-}}}}  // namespace nubo::robot_platforms::detail::tcp_args
+}}}}  // namespace nubo::system::serialization::json
 
 #endif

@@ -538,14 +538,14 @@ std::vector<Row> decodingTable() {
   };
 }
 
-TEST(ResponseDecoding, DeliversEachResultTypeOnceWithItsErrorAndValue) {
+TEST(TcpResponseDecoding, DeliversEachResultTypeOnceWithItsErrorAndValue) {
   for (const Row& row : decodingTable()) {
     SCOPED_TRACE(row.label);
     row.check();
   }
 }
 
-TEST(ResponseDecoding, ResultlessRequestsReceiveTheErrorCodeAloneWhateverTheBody) {
+TEST(TcpResponseDecoding, ResultlessRequestsReceiveTheErrorCodeAloneWhateverTheBody) {
   const error_code lost = make_error_code(Error::ConnectionLost);
   const error_code aborted(ECONNABORTED, boost::system::system_category());
   const struct {
@@ -569,7 +569,7 @@ TEST(ResponseDecoding, ResultlessRequestsReceiveTheErrorCodeAloneWhateverTheBody
   }
 }
 
-TEST(ResponseDecoding, AThrowingCallbackIsNotCalledAgainWithParseInvalid) {
+TEST(TcpResponseDecodingEntry, AThrowingCallbackIsNotCalledAgainWithParseInvalid) {
   CorvantaTcpRequest request("getruntime");
   CorvantaTcpResponse response;
   response.setBody(Json::Value(12));
@@ -585,7 +585,7 @@ TEST(ResponseDecoding, AThrowingCallbackIsNotCalledAgainWithParseInvalid) {
   EXPECT_EQ(kOk, errors[0]);
 }
 
-TEST(ResponseDecoding, EmptyCallbacksAreNotCalled) {
+TEST(TcpResponseDecodingEntry, EmptyCallbacksAreNotCalled) {
   CorvantaTcpRequest request("getpose");
   CorvantaTcpResponse response;
   response.setBody(parse(R"({"x": 1})"));
@@ -600,7 +600,7 @@ TEST(ResponseDecoding, EmptyCallbacksAreNotCalled) {
 
 // The handler bound to an operation's callback is the connection's completion
 // of a request.
-TEST(ResponseDecoding, BindsToTheConnectionsCompletion) {
+TEST(TcpResponseDecodingEntry, BindsToTheConnectionsCompletion) {
   int calls = 0;
   Pose got;
   const nubo::robot_platforms::detail::Callback<Pose>::type callback = [&](const error_code& e,
