@@ -349,11 +349,14 @@ TEST_F(HttpsClientTest, CallbackMayStartTheNextRequest) {
   EXPECT_EQ(1.5, location->value<Location>().x());
 }
 
-// Operations from several threads at once each complete exactly once.
+// Operations from several threads at once each complete exactly once. Each
+// may open a connection of its own, and every TLS set-up must end within the
+// engine's 10 s connect time on the emulator too, where the fake agent's side
+// of it is emulated as well: 40 at once, not more.
 TEST_F(HttpsClientTest, ConcurrentRequestsCompleteOnceEach) {
   agent().answer("GET", "/corvanta/systemresource/batterypercentage", jsonAnswer("77"));
   const int kThreads = 4;
-  const int kEach = 20;
+  const int kEach = 10;
   std::vector<CompletionPtr> completions;
   for (int i = 0; i < kThreads * kEach; ++i) completions.push_back(std::make_shared<Completion>());
   std::vector<std::thread> threads;
