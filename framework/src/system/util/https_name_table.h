@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,12 +81,20 @@ public:
     std::sort(due.begin(), due.end());
     std::vector<Key> keys;
     keys.reserve(due.size());
+    std::set<std::string> names;
     for (std::size_t i = 0; i < due.size(); ++i) {
       const Key key = due[i].second;
-      std::vector<Key>& queue = lookups_[waiters_[key].name];
-      queue.erase(std::remove(queue.begin(), queue.end(), key), queue.end());
-      waiters_.erase(key);
+      typename std::map<Key, Waiter>::iterator waiter = waiters_.find(key);
+      names.insert(waiter->second.name);
+      waiters_.erase(waiter);
       keys.push_back(key);
+    }
+    // One pass over each name's queue, however many of its transfers left.
+    for (std::set<std::string>::const_iterator name = names.begin(); name != names.end(); ++name) {
+      std::vector<Key>& queue = lookups_[*name];
+      queue.erase(std::remove_if(queue.begin(), queue.end(),
+                                 [this](const Key& key) { return waiters_.count(key) == 0; }),
+                  queue.end());
     }
     return keys;
   }
