@@ -388,22 +388,7 @@ void DelayedGet(benchmark::State& state) {
         });
   };
   for (int i = 0; i < 5; ++i) get();
-  const double callerBefore = bench::threadCpuSeconds();
-  const double processBefore = bench::processCpuSeconds();
-  double seconds = 0;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(get());
-    const double call = secondsSince(start);
-    seconds += call;
-    state.SetIterationTime(call);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["call_us"] = seconds / n * 1e6;
-  state.counters["caller_cpu_us_per_call"] = (bench::threadCpuSeconds() - callerBefore) / n * 1e6;
-  state.counters["process_cpu_us_per_call"] =
-      (bench::processCpuSeconds() - processBefore) / n * 1e6;
-  state.counters["loadavg"] = bench::loadAverage();
+  bench::timeCallsOneAfterAnother(state, [&get] { benchmark::DoNotOptimize(get()); });
   connection->stop();
 }
 BENCHMARK(DelayedGet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -517,13 +517,8 @@ BENCHMARK(GetPoseRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->Min
 
 void DelayedGetPose(benchmark::State& state) {
   nubo::testing::FakeController controller;
-  Json::Value pose(Json::objectValue);
-  pose["x"] = 1.25;
-  pose["y"] = -3.5;
-  pose["z"] = 0.0;
-  pose["yaw"] = 0.75;
-  pose["pitch"] = 0.0;
-  pose["roll"] = 0.0;
+  Json::Value pose;
+  Json::Reader().parse(kPoseText, pose);
   controller.keepRequests(false);
   controller.respond("getpose", [pose](const Json::Value& request) {
     return nubo::testing::FakeReply()
@@ -543,23 +538,9 @@ void DelayedGetPose(benchmark::State& state) {
   // The client's own input/output thread is the newest "TcpClient"; the
   // program's other client is counted before and after alike.
   const IoThreadUsage ioBefore = ioThreadUsage();
-  const double callerBefore = bench::threadCpuSeconds();
-  const double processBefore = bench::processCpuSeconds();
-  double seconds = 0;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(getPose());
-    const double call = secondsSince(start);
-    seconds += call;
-    state.SetIterationTime(call);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["call_us"] = seconds / n * 1e6;
-  state.counters["caller_cpu_us_per_call"] = (bench::threadCpuSeconds() - callerBefore) / n * 1e6;
-  state.counters["io_cpu_us_per_call"] = (ioThreadUsage().cpuSeconds - ioBefore.cpuSeconds) / n * 1e6;
-  state.counters["process_cpu_us_per_call"] =
-      (bench::processCpuSeconds() - processBefore) / n * 1e6;
-  state.counters["loadavg"] = bench::loadAverage();
+  bench::timeCallsOneAfterAnother(state, [&getPose] { benchmark::DoNotOptimize(getPose()); });
+  state.counters["io_cpu_us_per_call"] = (ioThreadUsage().cpuSeconds - ioBefore.cpuSeconds) /
+                                         static_cast<double>(state.iterations()) * 1e6;
   c->close();
 }
 BENCHMARK(DelayedGetPose)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);

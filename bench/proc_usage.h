@@ -7,8 +7,11 @@
 #include <dirent.h>
 #include <time.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -48,6 +51,31 @@ inline double loadAverage() {
   double oneMinute = 0;
   loadavg >> oneMinute;
   return oneMinute;
+}
+
+// Times `call` once per iteration, one call after another, as the
+// benchmark's manual time, and gives the time per call ("call_us"), the time
+// on a CPU per call of the calling thread and of the whole process
+// ("caller_cpu_us_per_call", "process_cpu_us_per_call") and the load
+// average.
+template <class Call>
+void timeCallsOneAfterAnother(benchmark::State& state, Call call) {
+  typedef std::chrono::steady_clock Clock;
+  const double callerBefore = threadCpuSeconds();
+  const double processBefore = processCpuSeconds();
+  double seconds = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    call();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    seconds += elapsed;
+    state.SetIterationTime(elapsed);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["call_us"] = seconds / n * 1e6;
+  state.counters["caller_cpu_us_per_call"] = (threadCpuSeconds() - callerBefore) / n * 1e6;
+  state.counters["process_cpu_us_per_call"] = (processCpuSeconds() - processBefore) / n * 1e6;
+  state.counters["loadavg"] = loadAverage();
 }
 
 }  // namespace bench

@@ -279,7 +279,8 @@ CorvantaTcpConnection::CorvantaTcpConnection()
       lastErrorFinal_(false),
       clock_(&monotonicMilliseconds),
       nextSweepAt_(pending_.nextSweepAt()),
-      maxFrameSize_(kDefaultMaxFrameSize) {}
+      maxFrameSize_(kDefaultMaxFrameSize),
+      replyPace_(boost::make_shared<nubo::system::util::ReplyPace>()) {}
 
 CorvantaTcpConnection::~CorvantaTcpConnection() {
   // Nothing is called back from here: the owner is going away.
@@ -325,6 +326,7 @@ void CorvantaTcpConnection::asyncRequest(const std::string& command, const Json:
 }
 
 void CorvantaTcpConnection::performRequest(const Context& request) {
+  nubo::system::util::ReplyPace::offer(replyPace_);
   if (!request.request) {
     if (request.callback) {
       request.callback(make_error_code(Error::InvalidArguments), CorvantaTcpRequest(std::string()),
