@@ -89,6 +89,24 @@ Json::Value pose() {
   return value;
 }
 
+// One GET through the request layer of `c`, waited for with the library's
+// blocking wait; gives the body size.
+std::size_t getThrough(const boost::shared_ptr<CorvantaHttpsConnection>& c) {
+  return nubo::system::util::awaitFor<std::size_t, CorvantaErrorHandler>(
+      30000, [c](nubo::system::util::detail::await_types_<std::size_t>::callback done) {
+        boost::shared_ptr<CorvantaHttpsRequest> request =
+            boost::make_shared<CorvantaHttpsRequest>("GET", kPath);
+        request->setHeader("Accept", std::string(kAccept));
+        c->asyncRequest(
+            request, [done](const boost::system::error_code& error, const CorvantaHttpsRequest&,
+                            const CorvantaHttpsResponse& response) {
+              // A transfer without a response would make the figures meaningless.
+              if (response.getStatus().empty()) std::abort();
+              done(error, response.getBody().size());
+            });
+      });
+}
+
 // One fake agent and one started connection for the whole program.
 struct Loopback {
   Loopback() : connection(boost::make_shared<CorvantaHttpsConnection>(FakeAgent::caFile())) {
@@ -97,24 +115,7 @@ struct Loopback {
     connection->start();
   }
 
-  // One GET through the request layer, waited for with the library's blocking
-  // wait; gives the body size.
-  std::size_t get() {
-    const boost::shared_ptr<CorvantaHttpsConnection> c = connection;
-    return nubo::system::util::awaitFor<std::size_t, CorvantaErrorHandler>(
-        30000, [c](nubo::system::util::detail::await_types_<std::size_t>::callback done) {
-          boost::shared_ptr<CorvantaHttpsRequest> request =
-              boost::make_shared<CorvantaHttpsRequest>("GET", kPath);
-          request->setHeader("Accept", std::string(kAccept));
-          c->asyncRequest(
-              request, [done](const boost::system::error_code& error, const CorvantaHttpsRequest&,
-                              const CorvantaHttpsResponse& response) {
-                // A transfer without a response would make the figures meaningless.
-                if (response.getStatus().empty()) std::abort();
-                done(error, response.getBody().size());
-              });
-        });
-  }
+  std::size_t get() { return getThrough(connection); }
 
   FakeAgent agent;
   boost::shared_ptr<CorvantaHttpsConnection> connection;
@@ -373,20 +374,7 @@ void DelayedGet(benchmark::State& state) {
       boost::make_shared<CorvantaHttpsConnection>(FakeAgent::caFile());
   connection->asyncConnect(agent.host(), agent.port());
   connection->start();
-  const auto get = [connection] {
-    return nubo::system::util::awaitFor<std::size_t, CorvantaErrorHandler>(
-        30000, [connection](nubo::system::util::detail::await_types_<std::size_t>::callback done) {
-          boost::shared_ptr<CorvantaHttpsRequest> request =
-              boost::make_shared<CorvantaHttpsRequest>("GET", kPath);
-          request->setHeader("Accept", std::string(kAccept));
-          connection->asyncRequest(
-              request, [done](const boost::system::error_code& error, const CorvantaHttpsRequest&,
-                              const CorvantaHttpsResponse& response) {
-                if (response.getStatus().empty()) std::abort();
-                done(error, response.getBody().size());
-              });
-        });
-  };
+  const auto get = [connection] { return getThrough(connection); };
   for (int i = 0; i < 5; ++i) get();
   bench::timeCallsOneAfterAnother(state, [&get] { benchmark::DoNotOptimize(get()); });
   connection->stop();
