@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -25,7 +24,6 @@
 #include "log_capture.h"
 #include "sync_helpers.h"
 #include "system/util/async_synchronizer.h"
-#include "system/util/reply_pace.h"
 
 namespace {
 
@@ -338,37 +336,11 @@ TEST_F(HttpsConnectionTest, CallbackMayStartTheNextRequest) {
   EXPECT_EQ("b", text(outcomes.last().response.getBody()));
 }
 
-// Every request names the engine's reply pace to the blocking wait on its
-// thread: the same one for every request of a connection, another one for
-// another connection.
-TEST_F(HttpsConnectionTest, RequestsOfferTheConnectionsReplyPaceToTheirWait) {
-  agent.answer("GET", "/corvanta/x", FakeHttpReply::status(200, "x"));
-  const auto offered = [this](const boost::shared_ptr<CorvantaHttpsConnection>& target) {
-    util::ReplyPace::Offer offer;
-    target->asyncRequest(request("GET", "/corvanta/x"), outcomes.callback());
-    return offer.pace();
-  };
-  const boost::shared_ptr<util::ReplyPace> pace = offered(connection);
-  ASSERT_TRUE(pace);
-  EXPECT_EQ(pace, offered(connection));
-  ASSERT_TRUE(outcomes.wait(2));
-
-  const boost::shared_ptr<CorvantaHttpsConnection> other =
-      boost::make_shared<CorvantaHttpsConnection>(FakeAgent::caFile());
-  other->asyncConnect(agent.host(), agent.port());
-  other->start();
-  const boost::shared_ptr<util::ReplyPace> otherPace = offered(other);
-  EXPECT_TRUE(otherPace);
-  EXPECT_NE(pace, otherPace);
-  ASSERT_TRUE(outcomes.wait(3));
-  other->stop();
-}
-
 // Requests one after another, through the blocking wait, in bursts with
 // pauses between them: the worker takes each new transfer whether it is
-// still awake from the last one, watching for the next, or asleep. A
-// transfer queued without waking a sleeping worker would wait for the
-// worker's one-second poll period.
+// still awake from the last one (no wake-up then) or asleep. A transfer
+// queued without waking a sleeping worker would wait for the worker's
+// one-second poll period.
 TEST_F(HttpsConnectionTest, RequestsInBurstsAreTakenAwakeOrAsleepWithoutWaitingForThePoll) {
   agent.answer("GET", "/corvanta/x", FakeHttpReply::status(200, "x"));
   typedef util::detail::await_types_<std::string>::callback Done;
@@ -391,7 +363,7 @@ TEST_F(HttpsConnectionTest, RequestsInBurstsAreTakenAwakeOrAsleepWithoutWaitingF
       EXPECT_EQ("x", get());
       slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
     }
-    // Longer than the worker watches for a new transfer: it goes to sleep.
+    // The worker goes to sleep.
     std::this_thread::sleep_for(std::chrono::milliseconds(5 * burst));
   }
   EXPECT_LT(slowest, std::chrono::milliseconds(900));

@@ -1,9 +1,7 @@
 #ifndef NUBO_SYSTEM_UTIL_HTTPS_ENGINE_H
 #define NUBO_SYSTEM_UTIL_HTTPS_ENGINE_H
 
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -15,7 +13,6 @@
 #include <boost/chrono/duration.hpp>
 #include <boost/chrono/system_clocks.hpp>
 #include <boost/enable_shared_from_this.hpp>
-#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
@@ -31,7 +28,6 @@
 #include "system/util/https_transfer_options.h"
 #include "system/util/https_transfer_table.h"
 #include "system/util/log_scope.h"
-#include "system/util/reply_pace.h"
 
 namespace nubo { namespace system { namespace util {
 
@@ -81,12 +77,7 @@ namespace nubo { namespace system { namespace util {
 // held transfer's time is up or it is woken (curl_multi_wakeup): when a
 // transfer is queued while it sleeps (one queued while it is awake is taken
 // before it would sleep), when one is held or released by its look-up, or
-// when the engine stops. The callers' blocking waits are offered the
-// engine's reply pace (ReplyPace::offer) as their requests are sent. While
-// those replies are near (the callers wait awake) and this engine's recent
-// transfers came soon after the worker had run out of them (a caller making
-// one request after another), the worker, out of transfers, first watches
-// for a new one for a short bounded time instead of sleeping. Every
+// when the engine stops. Every
 // handle libcurl uses, the multi handle's own included, runs without
 // signals: the engine never changes the process's signal dispositions.
 //
@@ -150,9 +141,6 @@ public:
         started_(false),
         closed_(false),
         polling_(false),
-        queued_(false),
-        queuedAtNs_(0),
-        replyPace_(boost::make_shared<ReplyPace>()),
         names_(boost::chrono::seconds(kNameKeptSeconds)),
         hostLookup_(&lookUpHost),
         logger_("nubo.system.util.HttpsClient"),
@@ -214,7 +202,6 @@ public:
   void send(unsigned int id, const std::string& method, const std::string& url,
             const std::vector<std::string>& headerLines, const std::vector<unsigned char>& body,
             const TimePoint& deadline) {
-    ReplyPace::offer(replyPace_);
     client_pointer self = this->shared_from_this();
     if (!isClosed_()) {
       std::unique_ptr<CurlContext> context(new CurlContext(id, self));
@@ -231,10 +218,6 @@ public:
           if (lookUp) lookup = hostLookup_;
           // A worker that is awake takes what waits before it would sleep.
           const bool waiting = taken && transfers_.hasWaiting();
-          if (waiting) {
-            queuedAtNs_.store(nowNs_(), std::memory_order_relaxed);
-            queued_.store(true, std::memory_order_release);
-          }
           if (taken && curl_m_ != nullptr && (polling_ || !waiting)) curl_multi_wakeup(curl_m_);
         }
         if (taken) {
@@ -545,54 +528,26 @@ private:
   }
 
   // Sleeps in curl_multi_poll until libcurl has work, `waitMs` have passed or
-  // the worker is woken; returns at once when a transfer waits to start.
-  // Without a transfer in flight, it first watches for a new one for a short
-  // bounded time while recent ones came that soon (see the class comment),
-  // and records how long this one took to come. False when curl_multi_poll
-  // fails.
+  // the worker is woken; returns at once when a transfer waits to start
+  // (queued while the worker was awake, without a wake-up). False when
+  // curl_multi_poll fails.
   bool waitForWork_(CURLM* multi, int waitMs) {
-    bool idle = false;
     {
       boost::lock_guard<boost::mutex> guard(contexts_lock_);
       if (closed_ || transfers_.hasWaiting()) return true;
-      idle = transfers_.empty();
+      polling_ = true;
     }
-    const TimePoint idleSince = Clock::now();
-    // Only while the callers' own replies are near: they then wait awake
-    // and come back at once; a caller that was parked first has to wake up.
-    bool awake = idle && replyPace_->near() &&
-                 nextTransfer_.spinUntil(queued_, idleSince + boost::chrono::milliseconds(waitMs));
-    if (!awake) {
-      {
-        boost::lock_guard<boost::mutex> guard(contexts_lock_);
-        awake = closed_ || transfers_.hasWaiting();
-        polling_ = !awake;
-      }
-      if (!awake) {
-        const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
-        {
-          boost::lock_guard<boost::mutex> guard(contexts_lock_);
-          polling_ = false;
-        }
-        if (polled != CURLM_OK) {
-          logger_.error_out("curl_multi_poll: %s(%d)", curl_multi_strerror(polled),
-                            static_cast<int>(polled));
-          return false;
-        }
-      }
+    const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    {
+      boost::lock_guard<boost::mutex> guard(contexts_lock_);
+      polling_ = false;
     }
-    if (idle) {
-      const std::int64_t since = static_cast<std::int64_t>(idleSince.time_since_epoch().count());
-      const std::int64_t came =
-          queued_.load(std::memory_order_acquire) ? queuedAtNs_.load(std::memory_order_relaxed)
-                                                  : nowNs_();
-      nextTransfer_.record(came > since ? came - since : 0);
+    if (polled != CURLM_OK) {
+      logger_.error_out("curl_multi_poll: %s(%d)", curl_multi_strerror(polled),
+                        static_cast<int>(polled));
+      return false;
     }
     return true;
-  }
-
-  static std::int64_t nowNs_() {
-    return static_cast<std::int64_t>(Clock::now().time_since_epoch().count());
   }
 
   // Hands the transfers waiting to start to libcurl, with the time they have
@@ -604,7 +559,6 @@ private:
       boost::lock_guard<boost::mutex> guard(contexts_lock_);
       if (closed_) return false;
       const std::vector<CURL*> keys = transfers_.takeWaiting();
-      queued_.store(false, std::memory_order_relaxed);
       // Only the worker takes waiting and added transfers out: these stay.
       for (std::size_t i = 0; i < keys.size(); ++i) adding.push_back(transfers_.find(keys[i]));
     }
@@ -801,14 +755,6 @@ private:
   bool started_;           // lock_
   bool closed_;            // contexts_lock_: no transfer is taken any more
   bool polling_;           // contexts_lock_: the worker sleeps in curl_multi_poll
-  // A transfer waits to start (set with it under contexts_lock_), and since
-  // when: what the worker watches for before it sleeps.
-  std::atomic<bool> queued_;
-  std::atomic<std::int64_t> queuedAtNs_;
-  // How soon new transfers come after the worker has run out of them (the
-  // worker's own wait), and how fast the callers' replies come (their waits).
-  ReplyPace nextTransfer_;
-  const boost::shared_ptr<ReplyPace> replyPace_;
   Table transfers_;        // contexts_lock_
   Names names_;            // contexts_lock_
   HostLookup hostLookup_;  // contexts_lock_
