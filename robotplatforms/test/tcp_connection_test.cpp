@@ -378,10 +378,11 @@ TEST_F(TcpConnectionTest, ConcurrentRequestsAreMatchedToTheirOwnReplies) {
   }
 }
 
-// Every request names the connection's own reply pace to the blocking wait
-// on its thread: the same one for every request of a connection, connected or
-// failed, and another one for another connection. A reply slower than the
-// spin bound leaves it parking.
+// A request that has the connection to itself names the connection's own
+// reply pace to the blocking wait on its thread: the same one for every such
+// request, connected or failed, and another one for another connection; a
+// request behind a pending one names none. A reply slower than the spin
+// bound leaves the pace parking.
 TEST_F(TcpConnectionTest, RequestsOfferTheConnectionsReplyPaceToTheirWait) {
   fake.respond("getpose", [](const Json::Value& request) {
     return FakeReply()
@@ -394,10 +395,15 @@ TEST_F(TcpConnectionTest, RequestsOfferTheConnectionsReplyPaceToTheirWait) {
     start();
     return offer.pace();
   };
-  const boost::shared_ptr<util::ReplyPace> pace =
-      offered([this] { request("getpose"); });
+  std::shared_ptr<Outcome> first;
+  const boost::shared_ptr<util::ReplyPace> pace = offered([&] { first = request("getpose"); });
   ASSERT_TRUE(pace);
-  EXPECT_EQ(pace, offered([this] { request("getpose"); }));
+  // Behind a pending request: no pace, the wait parks at once.
+  std::shared_ptr<Outcome> second;
+  EXPECT_FALSE(offered([&] { second = request("getpose"); }));
+  ASSERT_TRUE(first->wait());
+  ASSERT_TRUE(second->wait());
+  EXPECT_EQ(pace, offered([this] { request("getpose")->wait(); }));
 
   typedef util::detail::await_types_<util::Void>::callback Done;
   const boost::shared_ptr<CorvantaTcpConnection> c = connection;

@@ -326,7 +326,6 @@ void CorvantaTcpConnection::asyncRequest(const std::string& command, const Json:
 }
 
 void CorvantaTcpConnection::performRequest(const Context& request) {
-  nubo::system::util::ReplyPace::offer(replyPace_);
   if (!request.request) {
     if (request.callback) {
       request.callback(make_error_code(Error::InvalidArguments), CorvantaTcpRequest(std::string()),
@@ -337,6 +336,7 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
   std::vector<Context> expired;
   bool failed = false;
   bool send = false;
+  bool alone = true;
   std::uint32_t requestId = 0;
   boost::system::error_code error;
   {
@@ -348,10 +348,15 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
       send = connectionState_ == StateConnected;
       const std::uint64_t now = send ? clock_() : 0;
       if (send && pending_.sweepDue(now)) pending_.takeExpired(now, expired);
+      alone = pending_.size() == 0;
       requestId = pending_.add(request, send, now);
       nextSweepAt_ = pending_.nextSweepAt();
     }
   }
+  // The pace only for a request that has the connection to itself: behind
+  // other replies it waits for the input/output thread, which a spinning
+  // waiter would only take processor time from.
+  if (alone) nubo::system::util::ReplyPace::offer(replyPace_);
   if (failed) {
     if (request.callback) request.callback(error, *request.request, CorvantaTcpResponse());
     return;

@@ -97,8 +97,9 @@ private:
 // costs the input/output thread nothing but its reply.
 //
 // The connection offers its reply pace (ReplyPace) to the blocking wait of
-// every request made on it, so that a caller whose reply is near finds it
-// without parking and the input/output thread completes it without a wake-up.
+// every request made while no other is pending on it, so that a caller whose
+// reply is near finds it without parking and the input/output thread
+// completes it without a wake-up.
 class CorvantaTcpConnection : public CorvantaTcpClientEngine {
 public:
   typedef CorvantaTcpPendingRequest::Callback Callback;
