@@ -12,6 +12,7 @@
 
 #include "system/io/bounded_read.h"
 #include "system/serialization/json/json_convert.h"
+#include "system/serialization/json/plain_json_parse.h"
 #include "system/util/base64.h"
 #include "system/util/rle.h"
 
@@ -294,6 +295,10 @@ bool parseJson(const char* begin, const char* end, Json::Value& root) {
     return false;
   }
   try {
+    // Replies come as plain JSON and take the quick road; any other text is
+    // read by the reader, which decides what it means.
+    if (parsePlainJson(begin, end, root)) return true;
+    root = Json::Value();
     Json::Reader reader;
     if (reader.parse(begin, end, root, false)) return true;
   } catch (...) {
