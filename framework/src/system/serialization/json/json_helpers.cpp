@@ -245,6 +245,10 @@ std::size_t countJsonValues(const char* begin, const char* end, std::size_t stop
 
 bool withinJsonValueLimit(const char* begin, const char* end) {
   const std::size_t limit = jsonValueLimit();
+  // Every value counted starts at a character of its own, so a text no
+  // longer than the limit is within it: replies of a few hundred bytes are
+  // not scanned twice.
+  if (static_cast<std::size_t>(end - begin) <= limit) return true;
   return countJsonValues(begin, end, limit) <= limit;
 }
 
