@@ -36,9 +36,8 @@ LogScope& logger() {
 // Whether a record at `level` of this logger would be written anywhere; the
 // styled form of a reply is built only then.
 bool logs(LogLevel level) {
-  const boost::shared_ptr<LogManager> manager = LogManager::defaultManager();
-  const std::string name(kLoggerName);
-  return manager->isIncluded(name) || !manager->isExcluded(name, level);
+  static const std::string* const name = new std::string(kLoggerName);  // never freed
+  return LogManager::defaultManager()->passes(*name, level);
 }
 
 std::string styled(const Json::Value& value) {
