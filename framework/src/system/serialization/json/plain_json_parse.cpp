@@ -90,15 +90,9 @@ private:
       // value the new one replaces, as the reader does.
       Json::Value* member = out.demand(nameBegin, nameEnd);
       if (!value(*member, depth)) return false;
-      skipBlanks();
-      if (at_ == end_) return false;
-      if (*at_ == '}') {
-        ++at_;
-        return true;
-      }
-      if (*at_ != ',') return false;
-      ++at_;
-      skipBlanks();
+      bool closed = false;
+      if (!separator('}', closed)) return false;
+      if (closed) return true;
     }
   }
 
@@ -114,16 +108,22 @@ private:
     for (;;) {
       Json::Value& element = out.append(Json::Value());
       if (!value(element, depth)) return false;
-      skipBlanks();
-      if (at_ == end_) return false;
-      if (*at_ == ']') {
-        ++at_;
-        return true;
-      }
-      if (*at_ != ',') return false;
-      ++at_;
-      skipBlanks();
+      bool closed = false;
+      if (!separator(']', closed)) return false;
+      if (closed) return true;
     }
+  }
+
+  // What follows a member or an element: the container's `closer` (taken,
+  // `closed` set) or a comma (taken with the blanks after it).
+  bool separator(char closer, bool& closed) {
+    skipBlanks();
+    if (at_ == end_) return false;
+    closed = *at_ == closer;
+    if (!closed && *at_ != ',') return false;
+    ++at_;
+    if (!closed) skipBlanks();
+    return true;
   }
 
   bool stringValue(Json::Value& out) {
