@@ -9,7 +9,16 @@
 //   "ratio" is connection time over easy-handle time. Beside them the
 //   machine's cost of a round trip to another thread and back, which the
 //   request layer pays on top of the transfer (hand-off to the worker thread,
-//   completion back to the caller).
+//   completion back to the caller), once with a caller that parks at once
+//   and once with one that watches for the answer for up to 300 µs first
+//   ("thread_round_trip_us", "thread_round_trip_spin_us");
+//   "caller_cpu_us_per_call" is the calling thread's time on a CPU per
+//   request through the connection.
+// DelayedGet: sequential GET requests through the connection to the fake
+//   agent answering each after 2 ms (a link with 2 ms round trips): time per
+//   request and the time on a CPU per request of the calling thread and of
+//   the whole process (the fake agent's threads included).
+// Every benchmark gives the load average ("loadavg") as it ends.
 // ConcurrentGet/N: N threads making sequential GET requests at once through
 //   one connection; requests per second, and for N > 1 against N = 1.
 // FacadeGetPose: sequential synchronous getPose through the agent platform
@@ -26,6 +35,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -45,6 +55,7 @@
 
 #include "core/error_handler.h"
 #include "fake_agent.h"
+#include "proc_usage.h"
 #include "nubo/robot_platforms/agent/corvanta_agent_platform.h"
 #include "nubo/robot_platforms/agent/corvanta_https_client.h"
 #include "nubo/robot_platforms/agent/corvanta_https_connection.h"
@@ -78,6 +89,24 @@ Json::Value pose() {
   return value;
 }
 
+// One GET through the request layer of `c`, waited for with the library's
+// blocking wait; gives the body size.
+std::size_t getThrough(const boost::shared_ptr<CorvantaHttpsConnection>& c) {
+  return nubo::system::util::awaitFor<std::size_t, CorvantaErrorHandler>(
+      30000, [c](nubo::system::util::detail::await_types_<std::size_t>::callback done) {
+        boost::shared_ptr<CorvantaHttpsRequest> request =
+            boost::make_shared<CorvantaHttpsRequest>("GET", kPath);
+        request->setHeader("Accept", std::string(kAccept));
+        c->asyncRequest(
+            request, [done](const boost::system::error_code& error, const CorvantaHttpsRequest&,
+                            const CorvantaHttpsResponse& response) {
+              // A transfer without a response would make the figures meaningless.
+              if (response.getStatus().empty()) std::abort();
+              done(error, response.getBody().size());
+            });
+      });
+}
+
 // One fake agent and one started connection for the whole program.
 struct Loopback {
   Loopback() : connection(boost::make_shared<CorvantaHttpsConnection>(FakeAgent::caFile())) {
@@ -86,24 +115,7 @@ struct Loopback {
     connection->start();
   }
 
-  // One GET through the request layer, waited for with the library's blocking
-  // wait; gives the body size.
-  std::size_t get() {
-    const boost::shared_ptr<CorvantaHttpsConnection> c = connection;
-    return nubo::system::util::awaitFor<std::size_t, CorvantaErrorHandler>(
-        30000, [c](nubo::system::util::detail::await_types_<std::size_t>::callback done) {
-          boost::shared_ptr<CorvantaHttpsRequest> request =
-              boost::make_shared<CorvantaHttpsRequest>("GET", kPath);
-          request->setHeader("Accept", std::string(kAccept));
-          c->asyncRequest(
-              request, [done](const boost::system::error_code& error, const CorvantaHttpsRequest&,
-                              const CorvantaHttpsResponse& response) {
-                // A transfer without a response would make the figures meaningless.
-                if (response.getStatus().empty()) std::abort();
-                done(error, response.getBody().size());
-              });
-        });
-  }
+  std::size_t get() { return getThrough(connection); }
 
   FakeAgent agent;
   boost::shared_ptr<CorvantaHttpsConnection> connection;
@@ -248,9 +260,12 @@ private:
 // The machine's own figure for what the engine adds to a request: a round
 // trip to another thread and back (one wake-up each way), as the request's
 // hand-off to the worker and its completion back to the caller.
+// With a spin, the caller watches for the answer for up to that long before it
+// parks.
 class ThreadRoundTrip {
 public:
-  ThreadRoundTrip() : posted_(0), answered_(0), stop_(false), thread_([this] { run(); }) {}
+  explicit ThreadRoundTrip(std::chrono::nanoseconds spin = std::chrono::nanoseconds(0))
+      : spin_(spin), posted_(0), answered_(0), stop_(false), thread_([this] { run(); }) {}
   ~ThreadRoundTrip() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -264,27 +279,33 @@ public:
     const std::uint64_t ticket = ++posted_;
     lock.unlock();
     changed_.notify_all();
+    if (spin_.count() > 0) {
+      const Clock::time_point end = Clock::now() + spin_;
+      while (answered_.load(std::memory_order_acquire) < ticket && Clock::now() < end) {
+      }
+    }
     lock.lock();
-    changed_.wait(lock, [&] { return answered_ >= ticket; });
+    changed_.wait(lock, [&] { return answered_.load() >= ticket; });
   }
 
 private:
   void run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] { return stop_ || posted_ > answered_; });
+      changed_.wait(lock, [this] { return stop_ || posted_ > answered_.load(); });
       if (stop_) return;
-      answered_ = posted_;
+      answered_.store(posted_, std::memory_order_release);
       lock.unlock();
       changed_.notify_all();
       lock.lock();
     }
   }
 
+  const std::chrono::nanoseconds spin_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::uint64_t posted_;
-  std::uint64_t answered_;
+  std::atomic<std::uint64_t> answered_;  // written under mutex_
   bool stop_;
   std::thread thread_;
 };
@@ -294,21 +315,27 @@ void SequentialGet(benchmark::State& state) {
   EasyClient easy(lb.agent.url(kPath));
   RawTlsClient raw(lb.agent.host(), lb.agent.port());
   ThreadRoundTrip roundTrip;
+  ThreadRoundTrip roundTripSpin(std::chrono::microseconds(300));
   for (int i = 0; i < 50; ++i) {  // warm every path up
     lb.get();
     easy.get();
     raw.get();
     roundTrip.once();
+    roundTripSpin.once();
   }
   const std::size_t connectionsBefore = lb.agent.connections();
   double connectionSeconds = 0;
   double easySeconds = 0;
   double rawSeconds = 0;
   double roundTripSeconds = 0;
+  double roundTripSpinSeconds = 0;
+  double callerCpuSeconds = 0;
   for (auto _ : state) {
+    const double cpuBefore = bench::threadCpuSeconds();
     const Clock::time_point start = Clock::now();
     benchmark::DoNotOptimize(lb.get());
     const double connection = secondsSince(start);
+    callerCpuSeconds += bench::threadCpuSeconds() - cpuBefore;
     const Clock::time_point easyStart = Clock::now();
     benchmark::DoNotOptimize(easy.get());
     const double baseline = secondsSince(easyStart);
@@ -318,6 +345,9 @@ void SequentialGet(benchmark::State& state) {
     const Clock::time_point roundTripStart = Clock::now();
     roundTrip.once();
     roundTripSeconds += secondsSince(roundTripStart);
+    const Clock::time_point roundTripSpinStart = Clock::now();
+    roundTripSpin.once();
+    roundTripSpinSeconds += secondsSince(roundTripSpinStart);
     connectionSeconds += connection;
     easySeconds += baseline;
     state.SetIterationTime(connection);
@@ -327,12 +357,29 @@ void SequentialGet(benchmark::State& state) {
   state.counters["easy_handle_us"] = easySeconds / n * 1e6;
   state.counters["raw_tls_us"] = rawSeconds / n * 1e6;
   state.counters["thread_round_trip_us"] = roundTripSeconds / n * 1e6;
+  state.counters["thread_round_trip_spin_us"] = roundTripSpinSeconds / n * 1e6;
   state.counters["ratio"] = connectionSeconds / easySeconds;
+  state.counters["caller_cpu_us_per_call"] = callerCpuSeconds / n * 1e6;
+  state.counters["loadavg"] = bench::loadAverage();
   // Every path kept its one connection: no new ones during the timed loop.
   state.counters["new_connections"] =
       static_cast<double>(lb.agent.connections() - connectionsBefore);
 }
 BENCHMARK(SequentialGet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void DelayedGet(benchmark::State& state) {
+  FakeAgent agent;
+  agent.answer("GET", kPath, FakeHttpReply::json(pose()).delay(std::chrono::milliseconds(2)));
+  const boost::shared_ptr<CorvantaHttpsConnection> connection =
+      boost::make_shared<CorvantaHttpsConnection>(FakeAgent::caFile());
+  connection->asyncConnect(agent.host(), agent.port());
+  connection->start();
+  const auto get = [connection] { return getThrough(connection); };
+  for (int i = 0; i < 5; ++i) get();
+  bench::timeCallsOneAfterAnother(state, [&get] { benchmark::DoNotOptimize(get()); });
+  connection->stop();
+}
+BENCHMARK(DelayedGet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 double singleThreadRate = 0;
 
@@ -360,6 +407,7 @@ void ConcurrentGet(benchmark::State& state) {
   const double rate = static_cast<double>(requests) / seconds;
   state.SetItemsProcessed(requests);
   state.counters["requests_per_s"] = rate;
+  state.counters["loadavg"] = bench::loadAverage();
   // TLS connections opened for this run (each costs a handshake).
   state.counters["new_connections"] =
       static_cast<double>(lb.agent.connections() - connectionsBefore);
@@ -398,6 +446,7 @@ void FacadeGetPose(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["facade_us"] = facadeSeconds / n * 1e6;
+  state.counters["loadavg"] = bench::loadAverage();
   state.counters["easy_handle_us"] = easySeconds / n * 1e6;
   state.counters["ratio"] = facadeSeconds / easySeconds;
   state.counters["new_connections"] =

@@ -11,9 +11,20 @@
 //
 // GetPoseRoundTrip: sequential synchronous getPose through the client and the
 //   blocking wait, interleaved with the same exchange by a minimal blocking
-//   socket client (same bytes out, same reply in, same server); "ratio" is
-//   client time over raw-socket time; "io_switches_per_call" the context
-//   switches of the client's input/output thread per call.
+//   socket client (same bytes out, same reply in, same server) and by the
+//   hand-off reference: the raw socket read by a thread of its own that hands
+//   each reply to the caller through a condition variable, as the client's
+//   input/output thread does, once with a caller that parks at once and once
+//   with one that watches its flag for up to 300 µs first ("handoff_us",
+//   "handoff_spin_us"); "ratio" is client time over raw-socket time;
+//   "io_switches_per_call" the context switches of the client's
+//   input/output thread per call; "caller_cpu_us_per_call" the calling
+//   thread's time on a CPU per client call.
+// DelayedGetPose: sequential getPose against the fake controller answering
+//   each request after 2 ms (a link with 2 ms round trips): time per call and
+//   the time on a CPU per call of the calling thread, of the client's
+//   input/output thread and of the whole process (the fake controller's
+//   threads included).
 // ConcurrentGetPose/N: N threads making synchronous getPose calls at once
 //   over one connection; requests per second, and for N > 1 against N = 1.
 // RawConcurrentGetPose/N: the same with N raw connections, one per thread.
@@ -48,6 +59,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +77,8 @@
 #include <json/json.h>
 
 #include "core/core_json.h"
+#include "fake_controller.h"
+#include "proc_usage.h"
 #include "core/error_handler.h"
 #include "features/location_provider/bitmap_map.h"
 #include "features/map_json.h"
@@ -285,9 +299,7 @@ IoThreadUsage ioThreadUsage() {
         usage.switches += std::atol(line.c_str() + line.find(':') + 1);
       }
     }
-    std::ifstream schedstat(dir + "/schedstat");
-    double onCpuNs = 0;
-    if (schedstat >> onCpuNs) usage.cpuSeconds += onCpuNs * 1e-9;
+    usage.cpuSeconds += bench::cpuSecondsOf(dir);
   }
   ::closedir(tasks);
   return usage;
@@ -357,6 +369,80 @@ private:
   std::string input_;
 };
 
+// The hand-off reference: the raw client's exchange, but the reply is read by
+// a thread of its own, which hands it to the caller through a condition
+// variable (one wake-up per reply), as the client's input/output thread
+// does. With a spin, the caller watches the count of replies for up to that
+// long before it parks.
+class HandOffClient {
+public:
+  HandOffClient(std::uint16_t port, std::chrono::nanoseconds spin)
+      : fd_(connectTo(port)),
+        spin_(spin),
+        nextId_(1),
+        answered_(0),
+        sleeping_(false),
+        reader_([this] { read(); }) {}
+  ~HandOffClient() {
+    ::shutdown(fd_, SHUT_RDWR);
+    reader_.join();
+    ::close(fd_);
+  }
+
+  void getPose() {
+    const std::uint64_t ticket = nextId_;
+    const std::string request = "{\"args\":null,\"command\":\"getpose\",\"request_id\":" +
+                                std::to_string(nextId_++) + "}\n" + kTerminator;
+    writeAll(fd_, request.data(), request.size());
+    if (spin_.count() > 0) {
+      const Clock::time_point end = Clock::now() + spin_;
+      while (answered_.load(std::memory_order_acquire) < ticket && Clock::now() < end) {
+      }
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    sleeping_ = true;
+    answered_changed_.wait(lock, [&] { return answered_.load() >= ticket; });
+    sleeping_ = false;
+  }
+
+private:
+  void read() {
+    std::vector<char> chunk(1 << 16);
+    std::string input;
+    for (;;) {
+      const ssize_t n = ::recv(fd_, chunk.data(), chunk.size(), 0);
+      if (n <= 0) return;
+      input.append(chunk.data(), static_cast<std::size_t>(n));
+      std::size_t from = 0;
+      std::uint64_t frames = 0;
+      for (;;) {
+        const std::size_t at = input.find(kTerminator, from);
+        if (at == std::string::npos) break;
+        ++frames;
+        from = at + 4;
+      }
+      input.erase(0, from);
+      if (frames == 0) continue;
+      bool wake = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answered_.fetch_add(frames, std::memory_order_release);
+        wake = sleeping_;
+      }
+      if (wake) answered_changed_.notify_all();
+    }
+  }
+
+  int fd_;
+  const std::chrono::nanoseconds spin_;
+  std::uint64_t nextId_;
+  std::atomic<std::uint64_t> answered_;
+  bool sleeping_;  // mutex_
+  std::mutex mutex_;
+  std::condition_variable answered_changed_;
+  std::thread reader_;
+};
+
 // One byte to the echo server and back.
 double echoRoundTrip(int fd) {
   const Clock::time_point start = Clock::now();
@@ -369,25 +455,42 @@ double echoRoundTrip(int fd) {
 void GetPoseRoundTrip(benchmark::State& state) {
   Loopback& lb = loopback();
   RawSocketClient raw(lb.server.port());
+  HandOffClient handOff(lb.server.port(), std::chrono::nanoseconds(0));
+  HandOffClient handOffSpin(lb.server.port(), std::chrono::microseconds(300));
   const int echo = connectTo(lb.echo.port());
-  lb.getPose();  // warm every path up
-  raw.getPose();
-  echoRoundTrip(echo);
+  for (int i = 0; i < 50; ++i) {  // warm every path up
+    lb.getPose();
+    raw.getPose();
+    handOff.getPose();
+    handOffSpin.getPose();
+    echoRoundTrip(echo);
+  }
   double clientSeconds = 0;
   double rawSeconds = 0;
+  double handOffSeconds = 0;
+  double handOffSpinSeconds = 0;
   double echoSeconds = 0;
+  double callerCpuSeconds = 0;
   long switches = 0;
   const IoThreadUsage startUsage = ioThreadUsage();
   for (auto _ : state) {
     const long before = ioThreadSwitches();
+    const double cpuBefore = bench::threadCpuSeconds();
     const Clock::time_point start = Clock::now();
     const Pose pose = lb.getPose();
     const double client = secondsSince(start);
+    callerCpuSeconds += bench::threadCpuSeconds() - cpuBefore;
     switches += ioThreadSwitches() - before;
     benchmark::DoNotOptimize(pose);
     const Clock::time_point rawStart = Clock::now();
     benchmark::DoNotOptimize(raw.getPose());
     const double baseline = secondsSince(rawStart);
+    const Clock::time_point handOffStart = Clock::now();
+    handOff.getPose();
+    handOffSeconds += secondsSince(handOffStart);
+    const Clock::time_point handOffSpinStart = Clock::now();
+    handOffSpin.getPose();
+    handOffSpinSeconds += secondsSince(handOffSpinStart);
     echoSeconds += echoRoundTrip(echo);
     clientSeconds += client;
     rawSeconds += baseline;
@@ -397,14 +500,50 @@ void GetPoseRoundTrip(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["client_us"] = clientSeconds / n * 1e6;
   state.counters["raw_socket_us"] = rawSeconds / n * 1e6;
+  state.counters["handoff_us"] = handOffSeconds / n * 1e6;
+  state.counters["handoff_spin_us"] = handOffSpinSeconds / n * 1e6;
+  state.counters["handoff_ratio"] = handOffSeconds / rawSeconds;
+  state.counters["handoff_spin_ratio"] = handOffSpinSeconds / rawSeconds;
   state.counters["loopback_echo_us"] = echoSeconds / n * 1e6;
   state.counters["ratio"] = clientSeconds / rawSeconds;
+  state.counters["caller_cpu_us_per_call"] = callerCpuSeconds / n * 1e6;
+  state.counters["loadavg"] = bench::loadAverage();
   state.counters["io_switches_per_call"] = static_cast<double>(switches) / n;
   // The thread's time on a CPU during the loop is its own work for the calls.
   state.counters["io_cpu_us_per_call"] =
       (ioThreadUsage().cpuSeconds - startUsage.cpuSeconds) / n * 1e6;
 }
 BENCHMARK(GetPoseRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void DelayedGetPose(benchmark::State& state) {
+  nubo::testing::FakeController controller;
+  Json::Value pose;
+  Json::Reader().parse(kPoseText, pose);
+  controller.keepRequests(false);
+  controller.respond("getpose", [pose](const Json::Value& request) {
+    return nubo::testing::FakeReply()
+        .delay(std::chrono::milliseconds(2))
+        .then(nubo::testing::FakeReply::result(request, pose));
+  });
+  const boost::shared_ptr<CorvantaTcpClient> c = boost::make_shared<CorvantaTcpClient>();
+  nubo::system::util::awaitFor<nubo::system::util::Void, CorvantaErrorHandler>(
+      10000, [c, &controller](Callback<nubo::system::util::Void>::type done) {
+        c->asyncConnect(controller.host(), controller.port(), done);
+      });
+  const auto getPose = [c] {
+    return nubo::system::util::awaitFor<Pose, CorvantaErrorHandler>(
+        30000, [c](Callback<Pose>::type done) { c->asyncGetPose(done); });
+  };
+  for (int i = 0; i < 5; ++i) getPose();
+  // The client's own input/output thread is the newest "TcpClient"; the
+  // program's other client is counted before and after alike.
+  const IoThreadUsage ioBefore = ioThreadUsage();
+  bench::timeCallsOneAfterAnother(state, [&getPose] { benchmark::DoNotOptimize(getPose()); });
+  state.counters["io_cpu_us_per_call"] = (ioThreadUsage().cpuSeconds - ioBefore.cpuSeconds) /
+                                         static_cast<double>(state.iterations()) * 1e6;
+  c->close();
+}
+BENCHMARK(DelayedGetPose)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 double singleThreadRate = 0;
 double rawSingleRate = 0;
@@ -447,6 +586,7 @@ void ConcurrentGetPose(benchmark::State& state) {
   state.counters["io_busy"] = (after.cpuSeconds - before.cpuSeconds) / elapsed;
   state.counters["io_switches_per_request"] =
       static_cast<double>(after.switches - before.switches) / (rate * elapsed);
+  state.counters["loadavg"] = bench::loadAverage();
   if (threads == 1) {
     singleThreadRate = rate;
   } else if (singleThreadRate > 0) {
@@ -468,6 +608,7 @@ void RawConcurrentGetPose(benchmark::State& state) {
   const double rate =
       runThreads(state, threads, [&raws](int t) { benchmark::DoNotOptimize(raws[t]->getPose()); });
   state.counters["requests_per_s"] = rate;
+  state.counters["loadavg"] = bench::loadAverage();
   if (threads == 1) {
     rawSingleRate = rate;
   } else if (rawSingleRate > 0) {

@@ -426,6 +426,22 @@ TEST(JsonValueLimit, ATextAtTheLimitParsesOneValueMoreIsRefused) {
   EXPECT_EQ(js::kDefaultJsonValueLimit, js::jsonValueLimit());
 }
 
+// The densest text has a value at each character; one no longer than the
+// limit is within it, one character more over the limit is not.
+TEST(JsonValueLimit, ATextOfAValuePerCharacterMeetsALimitOfItsLength) {
+  for (const std::string& text : {std::string(40, '['), std::string("[0,0,0,0,0,0,0,0,0]")}) {
+    const std::size_t values = countOf(text);
+    {
+      ScopedJsonValueLimit limit(values);
+      EXPECT_TRUE(js::withinJsonValueLimit(text.data(), text.data() + text.size())) << text;
+    }
+    {
+      ScopedJsonValueLimit limit(values - 1);
+      EXPECT_FALSE(js::withinJsonValueLimit(text.data(), text.data() + text.size())) << text;
+    }
+  }
+}
+
 struct MemberCase {
   const char* name;
   std::string text;

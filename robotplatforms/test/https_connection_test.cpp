@@ -4,6 +4,7 @@
 
 #include "nubo/robot_platforms/agent/corvanta_https_connection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -18,9 +19,11 @@
 #include <json/json.h>
 
 #include "core/error_code.h"
+#include "core/error_handler.h"
 #include "fake_agent.h"
 #include "log_capture.h"
 #include "sync_helpers.h"
+#include "system/util/async_synchronizer.h"
 
 namespace {
 
@@ -331,6 +334,40 @@ TEST_F(HttpsConnectionTest, CallbackMayStartTheNextRequest) {
       });
   ASSERT_TRUE(outcomes.wait(2));
   EXPECT_EQ("b", text(outcomes.last().response.getBody()));
+}
+
+// Requests one after another, through the blocking wait, in bursts with
+// pauses between them: the worker takes each new transfer whether it is
+// still awake from the last one (no wake-up then) or asleep. A transfer
+// queued without waking a sleeping worker would wait for the worker's
+// one-second poll period.
+TEST_F(HttpsConnectionTest, RequestsInBurstsAreTakenAwakeOrAsleepWithoutWaitingForThePoll) {
+  agent.answer("GET", "/corvanta/x", FakeHttpReply::status(200, "x"));
+  typedef util::detail::await_types_<std::string>::callback Done;
+  const boost::shared_ptr<CorvantaHttpsConnection> c = connection;
+  const auto get = [c] {
+    return util::awaitFor<std::string, nubo::robot_platforms::detail::CorvantaErrorHandler>(
+        30000, [c](Done done) {
+          c->asyncRequest(request("GET", "/corvanta/x"),
+                          [done](const boost::system::error_code& error, const CorvantaHttpsRequest&,
+                                 const CorvantaHttpsResponse& response) {
+                            done(error, text(response.getBody()));
+                          });
+        });
+  };
+  EXPECT_EQ("x", get());  // the connection is open from here on
+  std::chrono::steady_clock::duration slowest(0);
+  for (int burst = 0; burst < 6; ++burst) {
+    for (int i = 0; i < 20; ++i) {
+      const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+      EXPECT_EQ("x", get());
+      slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+    }
+    // The worker goes to sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * burst));
+  }
+  EXPECT_LT(slowest, std::chrono::milliseconds(900));
+  EXPECT_EQ(1u, agent.connections());
 }
 
 TEST(HttpsConnectionCaPath, DefaultConnectionTrustsTheLibraryWideSetting) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@
 #include <json/json.h>
 
 #include "core/error_code.h"
+#include "core/error_handler.h"
 #include "fake_controller.h"
 #include "json_text.h"
 #include "json_value_limit.h"
@@ -27,6 +29,8 @@
 #include "stuck_lookup.h"
 #include "sync_helpers.h"
 #include "system/serialization/json/json_convert.h"
+#include "system/util/async_synchronizer.h"
+#include "system/util/reply_pace.h"
 
 namespace {
 
@@ -372,6 +376,55 @@ TEST_F(TcpConnectionTest, ConcurrentRequestsAreMatchedToTheirOwnReplies) {
       EXPECT_EQ(1, outcomes[t][i]->calls());
     }
   }
+}
+
+// A request that has the connection to itself names the connection's own
+// reply pace to the blocking wait on its thread: the same one for every such
+// request, connected or failed, and another one for another connection; a
+// request behind a pending one names none. A reply slower than the spin
+// bound leaves the pace parking.
+TEST_F(TcpConnectionTest, RequestsOfferTheConnectionsReplyPaceToTheirWait) {
+  fake.respond("getpose", [](const Json::Value& request) {
+    return FakeReply()
+        .delay(std::chrono::milliseconds(5))
+        .then(FakeReply::result(request, Json::Value("idle")));
+  });
+  connect();
+  const auto offered = [](const std::function<void()>& start) {
+    util::ReplyPace::Offer offer;
+    start();
+    return offer.pace();
+  };
+  std::shared_ptr<Outcome> first;
+  const boost::shared_ptr<util::ReplyPace> pace = offered([&] { first = request("getpose"); });
+  ASSERT_TRUE(pace);
+  // Behind a pending request: no pace, the wait parks at once.
+  std::shared_ptr<Outcome> second;
+  EXPECT_FALSE(offered([&] { second = request("getpose"); }));
+  ASSERT_TRUE(first->wait());
+  ASSERT_TRUE(second->wait());
+  EXPECT_EQ(pace, offered([this] { request("getpose")->wait(); }));
+
+  typedef util::detail::await_types_<util::Void>::callback Done;
+  const boost::shared_ptr<CorvantaTcpConnection> c = connection;
+  util::awaitFor<util::Void, nubo::robot_platforms::detail::CorvantaErrorHandler>(
+      30000, [c](Done done) {
+        c->asyncRequest("getpose", Json::Value(),
+                        [done](const boost::system::error_code& error, const Json::Value&) {
+                          done(error);
+                        });
+      });
+  EXPECT_FALSE(pace->near());
+
+  const boost::shared_ptr<CorvantaTcpConnection> other = boost::make_shared<CorvantaTcpConnection>();
+  const boost::shared_ptr<util::ReplyPace> otherPace = offered([other] {
+    other->asyncRequest("getpose", Json::Value(), CorvantaTcpConnection::ResultCallback());
+  });
+  ASSERT_TRUE(otherPace);
+  EXPECT_NE(pace, otherPace);
+
+  connection->abortAll(make_error_code(Error::ConnectionLost));
+  EXPECT_EQ(pace, offered([this] { EXPECT_TRUE(request("getpose")->done()); }));
 }
 
 TEST_F(TcpConnectionTest, ReplyLargerThanTheReceiveBufferArrivesWhole) {

@@ -1,9 +1,12 @@
 #ifndef NUBO_SYSTEM_UTIL_ASYNC_SYNCHRONIZER_H
 #define NUBO_SYSTEM_UTIL_ASYNC_SYNCHRONIZER_H
 
+#include <atomic>
+#include <cstdint>
 #include <utility>
 
 #include <boost/chrono/duration.hpp>
+#include <boost/chrono/system_clocks.hpp>
 #include <boost/cstdint.hpp>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/function.hpp>
@@ -14,6 +17,8 @@
 #include <boost/thread/lock_types.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/weak_ptr.hpp>
+
+#include "system/util/reply_pace.h"
 
 namespace nubo { namespace system { namespace util {
 
@@ -47,6 +52,13 @@ public:
   boost::system::error_code error;
   boost::mutex mutex;
   boost::condition_variable cond;
+  // Set with `completed`, under `mutex`, for a waiter that watches for the
+  // completion without the mutex before it parks (ReplyPace::spinUntil);
+  // the state itself is read under the mutex as ever.
+  std::atomic<bool> signalled{false};
+  // When the first completion was recorded, on ReplyPace::Clock, in
+  // nanoseconds; written before `signalled`.
+  std::atomic<std::int64_t> completedAtNs{0};
 
   AsyncCompletionState() = default;
   AsyncCompletionState(const AsyncCompletionState&) = delete;
@@ -67,8 +79,26 @@ public:
     return cond.wait_for(lock, timeout, CompletedPredicate{this});
   }
 
+  // The same up to `deadline`.
+  bool waitCompletionUntil(boost::unique_lock<boost::mutex>& lock,
+                           const ReplyPace::Clock::time_point& deadline) {
+    if (completed) {
+      return true;
+    }
+    return cond.wait_until(lock, deadline, CompletedPredicate{this});
+  }
+
 protected:
   ~AsyncCompletionState() = default;
+
+  // The part of recording the first completion that a spinning waiter sees;
+  // called under `mutex`, after `completed` was set.
+  void signal_() {
+    completedAtNs.store(static_cast<std::int64_t>(
+                            ReplyPace::Clock::now().time_since_epoch().count()),
+                        std::memory_order_relaxed);
+    signalled.store(true, std::memory_order_release);
+  }
 
 private:
   struct CompletedPredicate {
@@ -128,6 +158,7 @@ public:
       self->result = std::move(value);
       self->error = error;
       self->completed = true;
+      self->signal_();
     }
     self->cond.notify_all();
   }
@@ -163,6 +194,7 @@ public:
       }
       self->error = error;
       self->completed = true;
+      self->signal_();
     }
     self->cond.notify_all();
   }
@@ -200,6 +232,11 @@ struct await_result_<Void> {
 // - An empty operation: boost::bad_function_call, before anything starts.
 //   Whatever `operation` throws passes through unchanged.
 // - The wait is an interruption point of boost threads.
+// - When the transport offers its reply pace while the request starts
+//   (ReplyPace::offer) and its recent replies were near, the waiter watches
+//   for the completion for a short bounded time before it parks
+//   (ReplyPace::spinUntil); the time spent so counts against `timeoutMs`.
+//   Every wait that ends with a completion records the reply's time there.
 // A completion after the call has returned or thrown is dropped.
 template <class T, class ErrorHandler>
 typename detail::await_types_<T>::return_type awaitFor(
@@ -210,16 +247,33 @@ typename detail::await_types_<T>::return_type awaitFor(
   if (!operation) {
     throw boost::bad_function_call();
   }
-  operation(callback);
+  const ReplyPace::Clock::time_point started = ReplyPace::Clock::now();
+  boost::shared_ptr<ReplyPace> pace;
+  {
+    ReplyPace::Offer offer;
+    operation(callback);
+    pace = offer.pace();
+  }
 
   boost::system::error_code error;
   {
+    const ReplyPace::Clock::time_point deadline =
+        ReplyPace::Clock::now() + boost::chrono::milliseconds(static_cast<boost::int64_t>(timeoutMs));
+    // A reply that is near is watched for before the waiter parks; the
+    // wait that follows sees it at once.
+    if (pace && timeoutMs > 0 && !sync->signalled.load(std::memory_order_acquire)) {
+      pace->spinUntil(sync->signalled, deadline);
+    }
     boost::unique_lock<boost::mutex> lock(sync->mutex);
-    if (!sync->waitCompletion(lock, timeoutMs)) {
+    if (!sync->waitCompletionUntil(lock, deadline)) {
       lock.unlock();
       ErrorHandler::timeout();
     }
     error = sync->error;
+  }
+  if (pace && sync->signalled.load(std::memory_order_acquire)) {
+    pace->record(sync->completedAtNs.load(std::memory_order_relaxed) -
+                 static_cast<std::int64_t>(started.time_since_epoch().count()));
   }
   // The state is final once completed, so the handler runs (and may log)
   // without the synchronizer's mutex.

@@ -75,7 +75,9 @@ namespace nubo { namespace system { namespace util {
 // which makes every call on the multi handle, runs both writers and every
 // completion. The worker sleeps in curl_multi_poll until libcurl has work, a
 // held transfer's time is up or it is woken (curl_multi_wakeup): when a
-// transfer is queued or released by its look-up, or the engine stops. Every
+// transfer is queued while it sleeps (one queued while it is awake is taken
+// before it would sleep), when one is held or released by its look-up, or
+// when the engine stops. Every
 // handle libcurl uses, the multi handle's own included, runs without
 // signals: the engine never changes the process's signal dispositions.
 //
@@ -138,6 +140,7 @@ public:
         stopped_(false),
         started_(false),
         closed_(false),
+        polling_(false),
         names_(boost::chrono::seconds(kNameKeptSeconds)),
         hostLookup_(&lookUpHost),
         logger_("nubo.system.util.HttpsClient"),
@@ -213,7 +216,9 @@ public:
           boost::lock_guard<boost::mutex> guard(contexts_lock_);
           if (!closed_) taken = admit_(context, lookUp);
           if (lookUp) lookup = hostLookup_;
-          if (taken && curl_m_ != nullptr) curl_multi_wakeup(curl_m_);
+          // A worker that is awake takes what waits before it would sleep.
+          const bool waiting = taken && transfers_.hasWaiting();
+          if (taken && curl_m_ != nullptr && (polling_ || !waiting)) curl_multi_wakeup(curl_m_);
         }
         if (taken) {
           if (lookUp) startLookup_(lookup, name, host, port);
@@ -511,12 +516,7 @@ private:
         }
         finishDone_(multi);
         const int waitMs = expireHeld_();
-        const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
-        if (polled != CURLM_OK) {
-          logger_.error_out("curl_multi_poll: %s(%d)", curl_multi_strerror(polled),
-                            static_cast<int>(polled));
-          break;
-        }
+        if (!waitForWork_(multi, waitMs)) break;
       }
     } catch (const std::exception& e) {
       logger_.error_out("HTTPS worker failed: %s", e.what());
@@ -525,6 +525,29 @@ private:
     }
     completeRest_(multi);
     curl_multi_cleanup(multi);
+  }
+
+  // Sleeps in curl_multi_poll until libcurl has work, `waitMs` have passed or
+  // the worker is woken; returns at once when a transfer waits to start
+  // (queued while the worker was awake, without a wake-up). False when
+  // curl_multi_poll fails.
+  bool waitForWork_(CURLM* multi, int waitMs) {
+    {
+      boost::lock_guard<boost::mutex> guard(contexts_lock_);
+      if (closed_ || transfers_.hasWaiting()) return true;
+      polling_ = true;
+    }
+    const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    {
+      boost::lock_guard<boost::mutex> guard(contexts_lock_);
+      polling_ = false;
+    }
+    if (polled != CURLM_OK) {
+      logger_.error_out("curl_multi_poll: %s(%d)", curl_multi_strerror(polled),
+                        static_cast<int>(polled));
+      return false;
+    }
+    return true;
   }
 
   // Hands the transfers waiting to start to libcurl, with the time they have
@@ -731,6 +754,7 @@ private:
   bool stopped_;           // lock_
   bool started_;           // lock_
   bool closed_;            // contexts_lock_: no transfer is taken any more
+  bool polling_;           // contexts_lock_: the worker sleeps in curl_multi_poll
   Table transfers_;        // contexts_lock_
   Names names_;            // contexts_lock_
   HostLookup hostLookup_;  // contexts_lock_

@@ -101,6 +101,8 @@ public:
     return entries;
   }
 
+  // Whether a transfer waits to be added.
+  bool hasWaiting() const { return !waiting_.empty(); }
   std::size_t size() const { return slots_.size(); }
   bool empty() const { return slots_.empty(); }
 

@@ -16,9 +16,12 @@ const unsigned kFormatBufferSize = 65536;
 }  // namespace
 
 void vlog(const char* source, LogLevel level, const char* format, va_list args) {
+  vlogFrom(std::string(source ? source : ""), level, format, args);
+}
+
+void vlogFrom(const std::string& name, LogLevel level, const char* format, va_list args) {
   const boost::shared_ptr<LogManager> manager = LogManager::defaultManager();
-  const std::string name(source ? source : "");
-  if (!manager->isIncluded(name) && manager->isExcluded(name, level)) return;
+  if (!manager->passes(name, level)) return;
 
   char buffer[kFormatBufferSize];
   const int written = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);

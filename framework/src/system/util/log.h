@@ -17,6 +17,10 @@ namespace nubo { namespace system { namespace util {
 
 void vlog(const char* source, LogLevel level, const char* format, va_list args)
     __attribute__((format(printf, 3, 0)));
+// vlog for a source already held as a string (a LogScope's interned name):
+// a record that passes no sink costs no allocation.
+void vlogFrom(const std::string& source, LogLevel level, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
 void log(const char* source, LogLevel level, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 

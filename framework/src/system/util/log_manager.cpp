@@ -80,6 +80,11 @@ bool LogManager::isIncluded(const std::string& source) {
   return isIncludedLocked_(source);
 }
 
+bool LogManager::passes(const std::string& source, LogLevel level) {
+  boost::lock_guard<boost::mutex> lock(mutex_);
+  return passesLocked_(source, level);
+}
+
 bool LogManager::isExcludedLocked_(const std::string& source, LogLevel level) const {
   if (level < level_) return true;
   if (logSourceListCovers(excludeSources_, source)) return true;

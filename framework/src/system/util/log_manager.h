@@ -61,6 +61,9 @@ public:
   // True when a manager include entry or some sink's include entry covers the
   // source.
   bool isIncluded(const std::string& source);
+  // Whether a record would pass the manager: the source is included or the
+  // record is not excluded (both read under one lock).
+  bool passes(const std::string& source, LogLevel level);
 
   // Builds one record and delivers it to every sink, if it passes the
   // manager: when the source is included or the record is not excluded.

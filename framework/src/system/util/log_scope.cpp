@@ -53,7 +53,7 @@ boost::shared_ptr<const std::string> LogScope::getSourcePtr() const {
 
 void LogScope::vlog(LogLevel level, const char* format, va_list args) {
   const std::string* name = source_.load(std::memory_order_acquire);
-  util::vlog(name->c_str(), level, format, args);
+  util::vlogFrom(*name, level, format, args);
 }
 
 void LogScope::log(LogLevel level, const char* format, ...) {

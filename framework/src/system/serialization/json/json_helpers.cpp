@@ -12,6 +12,7 @@
 
 #include "system/io/bounded_read.h"
 #include "system/serialization/json/json_convert.h"
+#include "system/serialization/json/plain_json_parse.h"
 #include "system/util/base64.h"
 #include "system/util/rle.h"
 
@@ -244,6 +245,10 @@ std::size_t countJsonValues(const char* begin, const char* end, std::size_t stop
 
 bool withinJsonValueLimit(const char* begin, const char* end) {
   const std::size_t limit = jsonValueLimit();
+  // Every value counted starts at a character of its own, so a text no
+  // longer than the limit is within it: replies of a few hundred bytes are
+  // not scanned twice.
+  if (static_cast<std::size_t>(end - begin) <= limit) return true;
   return countJsonValues(begin, end, limit) <= limit;
 }
 
@@ -294,6 +299,10 @@ bool parseJson(const char* begin, const char* end, Json::Value& root) {
     return false;
   }
   try {
+    // Replies come as plain JSON and take the quick road; any other text is
+    // read by the reader, which decides what it means.
+    if (parsePlainJson(begin, end, root)) return true;
+    root = Json::Value();
     Json::Reader reader;
     if (reader.parse(begin, end, root, false)) return true;
   } catch (...) {

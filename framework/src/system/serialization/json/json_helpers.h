@@ -11,15 +11,16 @@
 
 namespace nubo { namespace system { namespace serialization { namespace json {
 
-// Parses the text [begin, end) as one JSON document with JsonCpp's Reader and
-// its default features (any value may be the document, also a bare number,
+// Parses the text [begin, end) as one JSON document as JsonCpp's Reader does
+// with its default features (any value may be the document, also a bare number,
 // text or boolean; comments are allowed and dropped). Returns true with the
 // document in `root`; returns false with `root` null when the text is not
 // JSON (the empty text included), when it holds more values than
 // jsonValueLimit() (counted first, below, so that such a text is never
 // built), and when the reader throws, as it does for nesting deeper than its
 // limit of 1000 levels. Never throws, so wire data can be parsed on an I/O or
-// worker thread without a guard of its own.
+// worker thread without a guard of its own. Plain JSON is built by a quick
+// road of its own (parsePlainJson) into the very document the reader builds.
 bool parseJson(const char* begin, const char* end, Json::Value& root);
 
 // What one document may cost. JsonCpp spends far more on a value than its

@@ -36,9 +36,8 @@ LogScope& logger() {
 // Whether a record at `level` of this logger would be written anywhere; the
 // styled form of a reply is built only then.
 bool logs(LogLevel level) {
-  const boost::shared_ptr<LogManager> manager = LogManager::defaultManager();
-  const std::string name(kLoggerName);
-  return manager->isIncluded(name) || !manager->isExcluded(name, level);
+  static const std::string* const name = new std::string(kLoggerName);  // never freed
+  return LogManager::defaultManager()->passes(*name, level);
 }
 
 std::string styled(const Json::Value& value) {
@@ -279,7 +278,8 @@ CorvantaTcpConnection::CorvantaTcpConnection()
       lastErrorFinal_(false),
       clock_(&monotonicMilliseconds),
       nextSweepAt_(pending_.nextSweepAt()),
-      maxFrameSize_(kDefaultMaxFrameSize) {}
+      maxFrameSize_(kDefaultMaxFrameSize),
+      replyPace_(boost::make_shared<nubo::system::util::ReplyPace>()) {}
 
 CorvantaTcpConnection::~CorvantaTcpConnection() {
   // Nothing is called back from here: the owner is going away.
@@ -335,6 +335,7 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
   std::vector<Context> expired;
   bool failed = false;
   bool send = false;
+  bool alone = true;
   std::uint32_t requestId = 0;
   boost::system::error_code error;
   {
@@ -346,10 +347,15 @@ void CorvantaTcpConnection::performRequest(const Context& request) {
       send = connectionState_ == StateConnected;
       const std::uint64_t now = send ? clock_() : 0;
       if (send && pending_.sweepDue(now)) pending_.takeExpired(now, expired);
+      alone = pending_.size() == 0;
       requestId = pending_.add(request, send, now);
       nextSweepAt_ = pending_.nextSweepAt();
     }
   }
+  // The pace only for a request that has the connection to itself: behind
+  // other replies it waits for the input/output thread, which a spinning
+  // waiter would only take processor time from.
+  if (alone) nubo::system::util::ReplyPace::offer(replyPace_);
   if (failed) {
     if (request.callback) request.callback(error, *request.request, CorvantaTcpResponse());
     return;

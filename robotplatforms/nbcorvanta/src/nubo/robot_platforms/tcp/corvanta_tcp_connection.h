@@ -17,6 +17,7 @@
 #include "nubo/robot_platforms/tcp/corvanta_tcp_frame_buffer.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_message.h"
 #include "nubo/robot_platforms/tcp/corvanta_tcp_pending_table.h"
+#include "system/util/reply_pace.h"
 #include "system/util/tcp_client.h"
 
 namespace nubo { namespace robot_platforms { namespace detail {
@@ -94,6 +95,11 @@ private:
 // write in flight writes what is queued itself, without any lock and without
 // blocking (the engine's writeQueued_), so that in the common case a request
 // costs the input/output thread nothing but its reply.
+//
+// The connection offers its reply pace (ReplyPace) to the blocking wait of
+// every request made while no other is pending on it, so that a caller whose
+// reply is near finds it without parking and the input/output thread
+// completes it without a wake-up.
 class CorvantaTcpConnection : public CorvantaTcpClientEngine {
 public:
   typedef CorvantaTcpPendingRequest::Callback Callback;
@@ -193,6 +199,8 @@ private:
   // without taking connectionLock_; written under it.
   std::atomic<std::uint64_t> nextSweepAt_;
   std::atomic<std::size_t> maxFrameSize_;
+  // How fast this connection's replies come, for the waits on them.
+  const boost::shared_ptr<nubo::system::util::ReplyPace> replyPace_;
 };
 
 }}}  // namespace nubo::robot_platforms::detail
