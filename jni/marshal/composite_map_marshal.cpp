@@ -15,12 +15,10 @@ using nubo::jni::adoptLocal;
 using nubo::jni::LocalRef;
 using nubo::robot_platforms::objects::CompositeMap;
 using nubo::robot_platforms::objects::GridMapLayer;
-using nubo::robot_platforms::objects::Line;
 using nubo::robot_platforms::objects::LineMapLayer;
 using nubo::robot_platforms::objects::MapLayer;
 using nubo::robot_platforms::objects::Metadata;
 using nubo::robot_platforms::objects::PointsMapLayer;
-using nubo::robot_platforms::objects::PoseEntry;
 using nubo::robot_platforms::objects::PoseMapLayer;
 using nubo::robot_platforms::objects::UnknownMapLayer;
 

@@ -7,6 +7,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "system/util/log.h"
+#include "system/util/log_manager.h"
 
 namespace nubo { namespace system { namespace util {
 
@@ -49,6 +50,10 @@ boost::shared_ptr<const std::string> LogScope::getSourcePtr() const {
   // The name lives as long as the process; the pointer owns nothing.
   return boost::shared_ptr<const std::string>(source_.load(std::memory_order_acquire),
                                               boost::null_deleter());
+}
+
+bool LogScope::passes(LogLevel level) const {
+  return LogManager::defaultManager()->passes(*source_.load(std::memory_order_acquire), level);
 }
 
 void LogScope::vlog(LogLevel level, const char* format, va_list args) {

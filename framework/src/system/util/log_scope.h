@@ -36,6 +36,10 @@ public:
   // The current name; it is never changed in place.
   boost::shared_ptr<const std::string> getSourcePtr() const;
 
+  // Whether a record at `level` from this scope would pass the log manager
+  // (see LogManager::passes); costs no allocation.
+  bool passes(LogLevel level) const;
+
   void vlog(LogLevel level, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
   void log(LogLevel level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

@@ -13,7 +13,6 @@
 #include "system/serialization/json/json_convert.h"
 #include "system/serialization/json/json_helpers.h"
 #include "system/util/clock.h"
-#include "system/util/log_manager.h"
 #include "system/util/log_scope.h"
 #include "system/util/request_id.h"
 
@@ -21,7 +20,6 @@ namespace nubo { namespace robot_platforms { namespace detail {
 
 namespace json = nubo::system::serialization::json;
 using nubo::system::util::LogLevel;
-using nubo::system::util::LogManager;
 using nubo::system::util::LogScope;
 
 namespace {
@@ -35,10 +33,7 @@ LogScope& logger() {
 
 // Whether a record at `level` of this logger would be written anywhere; the
 // styled form of a reply is built only then.
-bool logs(LogLevel level) {
-  static const std::string* const name = new std::string(kLoggerName);  // never freed
-  return LogManager::defaultManager()->passes(*name, level);
-}
+bool logs(LogLevel level) { return logger().passes(level); }
 
 std::string styled(const Json::Value& value) {
   return logs(nubo::system::util::LogLevelWarn) ? value.toStyledString() : std::string();
