@@ -595,8 +595,9 @@ private:
       }
     }
     const CURLcode result =
-        startHttpsTransfer(transfer.easy, millisecondsUntil_(transfer.deadline, now),
-                           millisecondsUntil_(transfer.connectDeadline, now), transfer.resolveList);
+        startHttpsTransfer(transfer.easy, curlMillisecondsUntil_(transfer.deadline, now),
+                           curlMillisecondsUntil_(transfer.connectDeadline, now),
+                           transfer.resolveList);
     if (result != CURLE_OK) {
       fail_(transfer, std::string("libcurl refused an option: ") + curl_easy_strerror(result),
             result);
@@ -613,6 +614,18 @@ private:
         boost::chrono::duration_cast<boost::chrono::microseconds>(then - now);
     const long long ms = (left.count() + 999) / 1000;
     return ms < 1 ? 1 : static_cast<long>(ms);
+  }
+
+  // A limit for libcurl that runs out at `then` by our clock, never before
+  // it. libcurl times a transfer on a clock of its own (the raw monotonic
+  // clock where the system has one, which is not slewed as ours is) from a
+  // start a little after ours; the clocks drift apart by up to 0.05%, so a
+  // limit of exactly the time left could end a transfer a little before its
+  // deadline, and its caller would see no time-out. One millisecond and a
+  // thousandth of the time more cover that drift.
+  static long curlMillisecondsUntil_(const TimePoint& then, const TimePoint& now) {
+    const long ms = millisecondsUntil_(then, now);
+    return ms + 1 + ms / 1000;
   }
 
   // Completes a transfer that the worker did not hand to libcurl.
